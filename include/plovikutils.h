@@ -164,7 +164,11 @@ typedef struct sll_list {
 /* Walk callback: element and the caller's argument; nonzero stops a mode-1 walk. */
 typedef int32_t (*sll_walk_fn)(void *element, void *user_arg);
 
-/* A null or not set-up header is refused: 0 or null, nothing written.
+/* A null or not set-up header is refused: 0 or null, nothing written
+ * (sll_init with a null header returns 0; sll_is_empty gives 1 for it).
+ * A null element links nothing and gives 1 (sll_link_head, sll_link_tail);
+ * sll_get_next of a null element and sll_walk with a null callback give null.
+ * link_offset is a multiple of 4, so on 64-bit hosts the word may be unaligned.
  * Elements must stay valid while linked; an element is linked only once. */
 PLOVIKUTILS_API int sll_init(sll_list *list, uint32_t link_offset);
 PLOVIKUTILS_API int sll_is_initialized(const sll_list *list);

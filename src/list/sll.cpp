@@ -1,0 +1,146 @@
+// Intrusive singly linked list over the caller's records.
+#include <cstdint>
+
+#include "plovikutils.h"
+#include "sll_link.h"
+
+using plovikutils::detail::sll_read_link;
+using plovikutils::detail::sll_set_up;
+using plovikutils::detail::sll_write_link;
+
+extern "C" {
+
+int sll_init(sll_list *list, uint32_t link_offset) {
+    if (list == nullptr || (link_offset & 3u) != 0) {
+        return 0;
+    }
+    list->head = nullptr;
+    list->tail = nullptr;
+    list->link_offset = link_offset;
+    list->signature = SLL_SIGNATURE;
+    return 1;
+}
+
+int sll_is_initialized(const sll_list *list) {
+    return sll_set_up(list) ? 1 : 0;
+}
+
+int sll_is_empty(const sll_list *list) {
+    return (!sll_set_up(list) || list->head == nullptr) ? 1 : 0;
+}
+
+int sll_link_head(sll_list *list, void *element) {
+    if (!sll_set_up(list)) {
+        return 0;
+    }
+    if (element == nullptr) {
+        return 1;
+    }
+    sll_write_link(element, list->link_offset, list->head);
+    list->head = element;
+    if (list->tail == nullptr) {
+        list->tail = element;
+    }
+    return 1;
+}
+
+int sll_link_tail(sll_list *list, void *element) {
+    if (!sll_set_up(list)) {
+        return 0;
+    }
+    if (element == nullptr) {
+        return 1;
+    }
+    void *old_tail = list->tail;
+    list->tail = element;
+    if (old_tail != nullptr) {
+        sll_write_link(old_tail, list->link_offset, element);
+    } else {
+        list->head = element;
+    }
+    // Written last so that callers need not clear the word beforehand.
+    sll_write_link(element, list->link_offset, nullptr);
+    return 1;
+}
+
+void *sll_get_head(const sll_list *list) {
+    return sll_set_up(list) ? list->head : nullptr;
+}
+
+void *sll_get_tail(const sll_list *list) {
+    return sll_set_up(list) ? list->tail : nullptr;
+}
+
+void *sll_get_next(const sll_list *list, const void *element) {
+    if (!sll_set_up(list) || element == nullptr) {
+        return nullptr;
+    }
+    return sll_read_link(element, list->link_offset);
+}
+
+void *sll_walk(sll_list *list, sll_walk_fn callback, void *user_arg, int32_t walk_mode) {
+    if (!sll_set_up(list) || callback == nullptr) {
+        return nullptr;
+    }
+    void *current = list->head;
+    while (current != nullptr) {
+        const int32_t verdict = callback(current, user_arg);
+        if (walk_mode == 1 && verdict != 0) {
+            return current;
+        }
+        // Read only after the callback: it may have unlinked the element
+        // (ending the walk) or linked a new tail (extending it).
+        current = sll_get_next(list, current);
+    }
+    return nullptr;
+}
+
+int sll_unlink(sll_list *list, void *element) {
+    if (!sll_set_up(list) || list->head == nullptr || element == nullptr) {
+        return 0;
+    }
+    const uint32_t offset = list->link_offset;
+    void *predecessor = nullptr;
+    if (element == list->head) {
+        list->head = sll_read_link(element, offset);
+    } else {
+        void *current = list->head;
+        for (;;) {
+            void *successor = sll_get_next(list, current);
+            if (successor == nullptr) {
+                return 0;
+            }
+            if (successor == element) {
+                predecessor = current;
+                break;
+            }
+            current = successor;
+        }
+        sll_write_link(predecessor, offset, sll_read_link(element, offset));
+    }
+    if (list->head == nullptr) {
+        list->tail = nullptr;
+    } else if (list->tail == element) {
+        list->tail = predecessor;
+    }
+    sll_write_link(element, offset, nullptr);
+    return 1;
+}
+
+int sll_unlink_head(sll_list *list, void **removed) {
+    if (!sll_set_up(list) || list->head == nullptr) {
+        return 0;
+    }
+    void *first = list->head;
+    if (removed != nullptr) {
+        *removed = first;
+    }
+    list->head = sll_read_link(first, list->link_offset);
+    if (list->head == nullptr) {
+        list->tail = nullptr;
+    }
+    sll_write_link(first, list->link_offset, nullptr);
+    return 1;
+}
+
+}  // extern "C"
