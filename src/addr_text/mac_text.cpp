@@ -1,0 +1,57 @@
+// MAC address text in the rotating MAC pool, and the all-zero MAC test.
+#include "plovikutils.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "text_format.h"
+
+namespace {
+
+using namespace plovikutils::detail;
+
+constexpr std::size_t slot_size = PLOVIKUTILS_MAC_TEXT_SLOT_SIZE;
+constexpr uint32_t slot_mask = PLOVIKUTILS_MAC_TEXT_SLOTS - 1;
+static_assert((PLOVIKUTILS_MAC_TEXT_SLOTS & slot_mask) == 0, "slot count must be a power of two");
+static_assert(slot_size >= 15, "a MAC text is 14 characters and its NUL");
+
+}  // namespace
+
+extern "C" {
+
+char mac_addr_string[64];
+uint32_t mac_addr_string_next;
+
+char *mac_addr_str(const mac_addr *mac)
+{
+    const uint32_t n = mac_addr_string_next;
+    char *slot = mac_addr_string + slot_size * (n & slot_mask);
+    // The text always fits, so it is written in place; a null MAC leaves the
+    // empty text but still uses up its slot, as every call does.
+    char *p = slot;
+    if (mac != nullptr) {
+        const uint8_t *b = mac->bytes;
+        p = put_hex_byte(p, b[0]);
+        p = put_hex_byte(p, b[1]);
+        *p++ = '.';
+        p = put_hex_byte(p, b[2]);
+        p = put_hex_byte(p, b[3]);
+        *p++ = '.';
+        p = put_hex_byte(p, b[4]);
+        p = put_hex_byte(p, b[5]);
+    }
+    *p = '\0';
+    mac_addr_string_next = n + 1;
+    return slot;
+}
+
+int is_null_mac(const mac_addr *mac)
+{
+    static constexpr uint8_t zero[sizeof mac->bytes] = {};
+    if (mac == nullptr)
+        return 0;
+    return std::memcmp(mac->bytes, zero, sizeof zero) == 0 ? 1 : 0;
+}
+
+}  // extern "C"

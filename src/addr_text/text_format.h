@@ -1,0 +1,184 @@
+// Digit conversion and slot handling shared by the address texts.
+//
+// Every writer appends exactly the characters that printf would give for the
+// matching conversion ("%d", "%u", "%x", "%02x") and returns the new end; none
+// writes a NUL or touches a byte past the characters it returns, unless its
+// comment says so. Tables are constexpr so nothing runs at load time.
+#ifndef PLOVIKUTILS_ADDR_TEXT_TEXT_FORMAT_H
+#define PLOVIKUTILS_ADDR_TEXT_TEXT_FORMAT_H
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace plovikutils::detail {
+
+// "00".."99": two decimal digits per table step halves the divisions.
+constexpr std::array<char, 200> make_decimal_pairs()
+{
+    std::array<char, 200> t{};
+    for (unsigned i = 0; i < 100; ++i) {
+        t[2 * i] = static_cast<char>('0' + i / 10);
+        t[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}
+
+// "00".."ff": a byte is two table characters, no nibble arithmetic.
+constexpr std::array<char, 512> make_hex_pairs()
+{
+    constexpr char digits[] = "0123456789abcdef";
+    std::array<char, 512> t{};
+    for (unsigned i = 0; i < 256; ++i) {
+        t[2 * i] = digits[i >> 4];
+        t[2 * i + 1] = digits[i & 15];
+    }
+    return t;
+}
+
+// Decimal text of each octet padded to four bytes, the digit count in the
+// last byte: a single 4-byte copy writes the digits and the count gives the
+// step. The copy leaves up to 3 scratch bytes past the digits, so it is only
+// for a local buffer that the following pieces overwrite.
+struct octet_text {
+    char c[4];
+};
+
+constexpr std::array<octet_text, 256> make_octet_texts()
+{
+    std::array<octet_text, 256> t{};
+    for (unsigned i = 0; i < 256; ++i) {
+        unsigned n = 0;
+        if (i >= 100)
+            t[i].c[n++] = static_cast<char>('0' + i / 100);
+        if (i >= 10)
+            t[i].c[n++] = static_cast<char>('0' + i / 10 % 10);
+        t[i].c[n++] = static_cast<char>('0' + i % 10);
+        t[i].c[3] = static_cast<char>(n);
+    }
+    return t;
+}
+
+inline constexpr std::array<char, 200> decimal_pairs = make_decimal_pairs();
+inline constexpr std::array<char, 512> hex_pairs = make_hex_pairs();
+inline constexpr std::array<octet_text, 256> octet_texts = make_octet_texts();
+inline constexpr char hex_digits[] = "0123456789abcdef";
+
+// "%u" of an octet; may write 3 scratch bytes past the returned end (see above).
+inline char *put_octet_scratch(char *p, unsigned octet)
+{
+    const octet_text &t = octet_texts[octet & 255u];
+    std::memcpy(p, t.c, 4);
+    return p + t.c[3];
+}
+
+// "%d.%d.%d.%d" of an IPv4 address, most significant octet first; may write
+// 3 scratch bytes past the returned end.
+inline char *put_ipv4_scratch(char *p, uint32_t addr)
+{
+    p = put_octet_scratch(p, addr >> 24);
+    *p++ = '.';
+    p = put_octet_scratch(p, (addr >> 16) & 255u);
+    *p++ = '.';
+    p = put_octet_scratch(p, (addr >> 8) & 255u);
+    *p++ = '.';
+    return put_octet_scratch(p, addr & 255u);
+}
+
+inline unsigned decimal_digits(uint32_t v)
+{
+    unsigned n = 1;
+    while (v >= 10000) {
+        v /= 10000;
+        n += 4;
+    }
+    if (v >= 10)
+        ++n;
+    if (v >= 100)
+        ++n;
+    if (v >= 1000)
+        ++n;
+    return n;
+}
+
+// "%u": the digit count is known first so the digits go straight to place.
+inline char *put_u32_dec(char *p, uint32_t v)
+{
+    char *end = p + decimal_digits(v);
+    char *q = end;
+    while (v >= 100) {
+        const uint32_t r = v % 100;
+        v /= 100;
+        q -= 2;
+        std::memcpy(q, &decimal_pairs[2 * r], 2);
+    }
+    if (v >= 10)
+        std::memcpy(q - 2, &decimal_pairs[2 * v], 2);
+    else
+        q[-1] = static_cast<char>('0' + v);
+    return end;
+}
+
+// "%d": the magnitude is taken in unsigned arithmetic so INT32_MIN is exact.
+inline char *put_i32_dec(char *p, int32_t v)
+{
+    uint32_t magnitude = static_cast<uint32_t>(v);
+    if (v < 0) {
+        *p++ = '-';
+        magnitude = 0u - magnitude;
+    }
+    return put_u32_dec(p, magnitude);
+}
+
+// "%x": lower case, no leading zeros, "0" for zero.
+inline char *put_u32_hex(char *p, uint32_t v)
+{
+    const unsigned bits = 32u - static_cast<unsigned>(std::countl_zero(v | 1u));
+    char *end = p + (bits + 3) / 4;
+    char *q = end;
+    do {
+        *--q = hex_digits[v & 15u];
+        v >>= 4;
+    } while (q != p);
+    return end;
+}
+
+// "%02x" of a byte.
+inline char *put_hex_byte(char *p, unsigned byte)
+{
+    std::memcpy(p, &hex_pairs[2 * (byte & 255u)], 2);
+    return p + 2;
+}
+
+// "%x" of the 16-bit group hi * 256 + lo, taken as its two bytes so the
+// address is never read as a host-order integer.
+inline char *put_group_hex(char *p, unsigned hi, unsigned lo)
+{
+    if (hi != 0) {
+        if (hi >= 16)
+            p = put_hex_byte(p, hi);
+        else
+            *p++ = hex_digits[hi];
+        return put_hex_byte(p, lo);
+    }
+    if (lo >= 16)
+        return put_hex_byte(p, lo);
+    *p++ = hex_digits[lo];
+    return p;
+}
+
+// What snprintf(dst, size, "%s", text) leaves: at most size - 1 characters
+// and a NUL, nothing written past them. size is at least 1.
+inline void copy_cut(char *dst, std::size_t size, const char *text, std::size_t len)
+{
+    if (len > size - 1)
+        len = size - 1;
+    std::memcpy(dst, text, len);
+    dst[len] = '\0';
+}
+
+}  // namespace plovikutils::detail
+
+#endif  // PLOVIKUTILS_ADDR_TEXT_TEXT_FORMAT_H
