@@ -1,0 +1,143 @@
+// The nine string hashes: fixed values, the empty input, and every hash
+// against its byte-at-a-time form over many lengths, alignments and bytes.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "hash_reference.h"
+#include "plovikutils.h"
+
+namespace {
+
+using HashFn = uint32_t (*)(const void *, uint32_t);
+
+struct HashCase {
+    const char *name;
+    HashFn fn;
+    HashFn ref;
+    uint32_t empty;  // value for length 0
+    uint32_t abc;    // bytes 0x61 0x62 0x63
+    uint32_t ff;     // byte 0xFF
+    uint32_t zeros;  // bytes 0x00 0x00
+};
+
+const HashCase kCases[] = {
+    {"rs", rs_hash, hashref::rs, 0u, 822160044u, 255u, 0u},
+    {"js", js_hash, hashref::js, 1315423911u, 446371745u, 787808559u, 615007717u},
+    {"pjw", pjw_hash, hashref::pjw, 0u, 26499u, 255u, 0u},
+    {"elf", elf_hash, hashref::elf, 0u, 26499u, 255u, 0u},
+    {"bkdr", bkdr_hash, hashref::bkdr, 0u, 1677554u, 255u, 0u},
+    {"sdbm", sdbm_hash, hashref::sdbm, 0u, 807794786u, 255u, 0u},
+    {"djb", djb_hash, hashref::djb, 5381u, 193485963u, 177828u, 5859909u},
+    {"dek", dek_hash, hashref::dek, 0u, 2083u, 223u, 2048u},
+    {"ap", ap_hash, hashref::ap, 0u, 511219427u, 255u, 2147483647u},
+};
+
+// Test names and failure messages show the hash by name.
+void PrintTo(const HashCase &c, std::ostream *os) { *os << c.name; }
+
+class Hash : public ::testing::TestWithParam<HashCase> {};
+
+TEST_P(Hash, KnownValues) {
+    const HashCase &c = GetParam();
+    const unsigned char abc[] = {0x61, 0x62, 0x63};
+    const unsigned char ff[] = {0xFF};
+    const unsigned char zeros[] = {0x00, 0x00};
+    EXPECT_EQ(c.fn(abc, 3), c.abc);
+    EXPECT_EQ(c.fn(ff, 1), c.ff);
+    EXPECT_EQ(c.fn(zeros, 2), c.zeros);
+    // The yardstick itself must give the same values, or the comparisons
+    // below would prove nothing.
+    EXPECT_EQ(c.ref(abc, 3), c.abc);
+    EXPECT_EQ(c.ref(ff, 1), c.ff);
+    EXPECT_EQ(c.ref(zeros, 2), c.zeros);
+}
+
+TEST_P(Hash, EmptyInputReadsNothing) {
+    const HashCase &c = GetParam();
+    EXPECT_EQ(c.fn(nullptr, 0), c.empty);
+    // A pointer just past a heap block: AddressSanitizer stops any read.
+    std::vector<unsigned char> block(4, 0x5A);
+    EXPECT_EQ(c.fn(block.data() + block.size(), 0), c.empty);
+}
+
+// Random bytes in three mixes: any value, mostly zeros and high bytes, all
+// 0xFF. Each input sits at the very end of its own heap block so that a read
+// past the length trips AddressSanitizer, and starts at offsets 0..7 from the
+// block's start so that every alignment of the data pointer is met.
+TEST_P(Hash, MatchesByteAtATimeAtEveryLengthAndAlignment) {
+    const HashCase &c = GetParam();
+    std::mt19937 rng(20240611u);
+    for (int mix = 0; mix < 3; ++mix) {
+        for (uint32_t len = 0; len <= 300; ++len) {
+            for (uint32_t offset = 0; offset < 8; ++offset) {
+                std::vector<unsigned char> block(offset + len);
+                for (auto &b : block) {
+                    const uint32_t r = rng();
+                    if (mix == 0) {
+                        b = static_cast<unsigned char>(r);
+                    } else if (mix == 1) {
+                        b = (r & 1u) != 0 ? 0x00 : static_cast<unsigned char>(0x80u | (r >> 8));
+                    } else {
+                        b = 0xFF;
+                    }
+                }
+                const unsigned char *data = block.data() + offset;
+                const uint32_t got = c.fn(data, len);
+                ASSERT_EQ(got, c.ref(data, len))
+                    << c.name << " mix " << mix << " length " << len << " offset " << offset;
+                ASSERT_LE(got, 0x7FFFFFFFu);
+            }
+        }
+    }
+}
+
+// Long inputs run the folded loops through many blocks, where a running
+// multiplier or a block sum that drifts would show.
+TEST_P(Hash, MatchesByteAtATimeOnLongInputs) {
+    const HashCase &c = GetParam();
+    std::mt19937 rng(77u);
+    for (uint32_t len : {1021u, 4096u, 65536u + 3u}) {
+        std::vector<unsigned char> block(len);
+        for (auto &b : block) {
+            b = static_cast<unsigned char>(rng());
+        }
+        EXPECT_EQ(c.fn(block.data(), len), c.ref(block.data(), len)) << "length " << len;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Hash, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<HashCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// PJW and ELF are two writings of one function: equal on every input, and
+// their state never leaves the low 28 bits.
+TEST(PjwElf, AgreeAndStayBelow2To28) {
+    std::mt19937 rng(5u);
+    for (uint32_t len = 0; len <= 300; ++len) {
+        std::vector<unsigned char> block(len);
+        for (auto &b : block) {
+            b = static_cast<unsigned char>(rng());
+        }
+        const uint32_t pjw = pjw_hash(block.data(), len);
+        ASSERT_EQ(pjw, elf_hash(block.data(), len)) << "length " << len;
+        ASSERT_LT(pjw, 1u << 28) << "length " << len;
+    }
+}
+
+// DEK starts from the length, so the same bytes hashed with a different
+// count give different states even when the extra bytes are zeros.
+TEST(Dek, StartsFromTheLength) {
+    const unsigned char zeros[64] = {};
+    EXPECT_EQ(dek_hash(zeros, 1), 32u);               // rotl(1, 5)
+    EXPECT_EQ(dek_hash(zeros, 64), 64u);              // 64 rotations by 5 are a full turn twice
+    EXPECT_EQ(dek_hash(zeros, 7), std::rotl(7u, 35)); // rotl(7, 35 mod 32)
+}
+
+}  // namespace
