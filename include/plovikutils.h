@@ -256,7 +256,9 @@ typedef struct img_ver_tuple {
 
 /* Digits before the first "(" and the first digit after it, as a number,
  * saturating at 2147483647 with errno ERANGE. Examines at most `bound`
- * characters; a bound below 1 or a null string gives 0. Never negative. */
+ * characters; a bound below 1 or a null string gives 0. Never negative.
+ * Digit runs of any length give the value of all their digits (leading zeros
+ * count for nothing); errno is untouched unless the value saturates. */
 PLOVIKUTILS_API int32_t img_ver_toi(const char *version, int32_t bound);
 
 /* Splits 100..999 into its digits; other values or a null tuple write nothing. */
@@ -271,7 +273,10 @@ PLOVIKUTILS_API void img_ver_flat2tuple(uint32_t flat_version,
 
 /* "Tue Nov 14 22:13:20.123456 2023" in exactly 32 bytes of buf (local time).
  * Below 32 bytes the buffer gets the size message cut to fit; never more
- * than 32 bytes or buf_size_bytes are written, nothing for a negative size. */
+ * than 32 bytes or buf_size_bytes are written, nothing for a negative size.
+ * Seconds that ctime cannot show in 24 characters (years before 1000 or after
+ * 9999 with a 64-bit time_t, or a failed conversion) give the fixed 31
+ * characters "??? ??? ?? ??:??:??.?????? ????". errno is left as it was. */
 PLOVIKUTILS_API void ctime_with_usec(const struct timeval *time_value,
                                      char *buf, int32_t buf_size_bytes);
 
