@@ -1,0 +1,116 @@
+// The intrusive list against <sys/queue.h> STAILQ. The STAILQ operations sit
+// behind out-of-line functions that the optimiser may not see through, so
+// both sides pay one call per operation, as a caller of the shared object does.
+#include <benchmark/benchmark.h>
+#include <sys/queue.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "plovikutils.h"
+
+namespace {
+
+struct Node {
+    STAILQ_ENTRY(Node) entry;  // offset 0: also the link word of the sll list
+    std::uint32_t payload;
+};
+STAILQ_HEAD(NodeQueue, Node);
+
+constexpr std::uint32_t kLinkOffset = 0;
+
+__attribute__((noipa)) void stailq_link_tail(NodeQueue *q, Node *n) {
+    STAILQ_INSERT_TAIL(q, n, entry);
+}
+
+__attribute__((noipa)) int stailq_unlink_head(NodeQueue *q, Node **removed) {
+    Node *first = STAILQ_FIRST(q);
+    if (first == nullptr) return 0;
+    *removed = first;
+    STAILQ_REMOVE_HEAD(q, entry);
+    return 1;
+}
+
+__attribute__((noipa)) void *stailq_walk(NodeQueue *q, sll_walk_fn callback, void *arg) {
+    Node *n;
+    STAILQ_FOREACH(n, q, entry) {
+        callback(n, arg);
+    }
+    return nullptr;
+}
+
+// The callback both walks call: reads the element, as real visitors do.
+__attribute__((noipa)) std::int32_t add_payload(void *element, void *arg) {
+    *static_cast<std::uint64_t *>(arg) += static_cast<Node *>(element)->payload;
+    return 0;
+}
+
+std::vector<Node> make_nodes(std::size_t n) {
+    std::vector<Node> nodes(n);
+    for (std::size_t i = 0; i < n; ++i) nodes[i].payload = static_cast<std::uint32_t>(i);
+    return nodes;
+}
+
+// One unlink at the head and one link at the tail per iteration, on a queue
+// that keeps its length.
+void BM_sll_tail_head_cycle(benchmark::State &state) {
+    std::vector<Node> nodes = make_nodes(static_cast<std::size_t>(state.range(0)));
+    sll_list list;
+    sll_init(&list, kLinkOffset);
+    for (Node &n : nodes) sll_link_tail(&list, &n);
+    for (auto _ : state) {
+        void *e;
+        sll_unlink_head(&list, &e);
+        sll_link_tail(&list, e);
+        benchmark::DoNotOptimize(e);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_stailq_tail_head_cycle(benchmark::State &state) {
+    std::vector<Node> nodes = make_nodes(static_cast<std::size_t>(state.range(0)));
+    NodeQueue q;
+    STAILQ_INIT(&q);
+    for (Node &n : nodes) stailq_link_tail(&q, &n);
+    for (auto _ : state) {
+        Node *e;
+        stailq_unlink_head(&q, &e);
+        stailq_link_tail(&q, e);
+        benchmark::DoNotOptimize(e);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Items are elements visited, so items per second compares per-element cost.
+void BM_sll_walk(benchmark::State &state) {
+    std::vector<Node> nodes = make_nodes(static_cast<std::size_t>(state.range(0)));
+    sll_list list;
+    sll_init(&list, kLinkOffset);
+    for (Node &n : nodes) sll_link_tail(&list, &n);
+    std::uint64_t sum = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sll_walk(&list, add_payload, &sum, 0));
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_stailq_walk(benchmark::State &state) {
+    std::vector<Node> nodes = make_nodes(static_cast<std::size_t>(state.range(0)));
+    NodeQueue q;
+    STAILQ_INIT(&q);
+    for (Node &n : nodes) stailq_link_tail(&q, &n);
+    std::uint64_t sum = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(stailq_walk(&q, add_payload, &sum));
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(BM_sll_tail_head_cycle)->Arg(64);
+BENCHMARK(BM_stailq_tail_head_cycle)->Arg(64);
+BENCHMARK(BM_sll_walk)->Arg(16)->Arg(1024);
+BENCHMARK(BM_stailq_walk)->Arg(16)->Arg(1024);
