@@ -1,0 +1,234 @@
+// IPv6 texts: the worked examples, the prefix and adjacency suffixes with
+// their cut, the null address, and every text against the plain reference.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "plovikutils.h"
+#include "pool_check.h"
+#include "text_reference.h"
+
+namespace {
+
+using addr_text_test::ipv6_pool;
+using addr_text_test::matches_reference;
+using addr_text_test::PoolsTest;
+
+// "2001 0db8 ..." as written in the tables: eight blocks of four hex digits.
+ipv6_addr from_blocks(const char *blocks)
+{
+    ipv6_addr a{};
+    int n = 0;
+    for (const char *p = blocks; *p != '\0' && n < 32; ++p) {
+        if (*p == ' ')
+            continue;
+        const int v = *p <= '9' ? *p - '0' : *p - 'a' + 10;
+        a.bytes[n / 2] = static_cast<uint8_t>(a.bytes[n / 2] | v << (n % 2 ? 0 : 4));
+        ++n;
+    }
+    EXPECT_EQ(n, 32) << blocks;
+    return a;
+}
+
+struct Example {
+    const char *bytes;
+    const char *compressed;
+    const char *plain;
+};
+
+const Example examples[] = {
+    {"0000 0000 0000 0000 0000 0000 0000 0000", "0::", "0::"},
+    {"0000 0000 0000 0000 0000 0000 0000 0001", "::1", "::1"},
+    {"0000 0000 0000 0000 0000 0000 0000 0002", "::2", "0:0:0:0:0:0:0:2"},
+    {"0000 0000 0000 0000 0000 0000 0000 0100", "::100", "0:0:0:0:0:0:0:100"},
+    {"2001 0db8 0000 0000 0000 0000 0000 0001", "2001:db8::1", "2001:db8:0:0:0:0:0:1"},
+    {"fe80 0000 0000 0000 0202 b3ff fe1e 8329", "fe80::202:b3ff:fe1e:8329",
+     "fe80:0:0:0:202:b3ff:fe1e:8329"},
+    {"0000 0000 0000 0000 0000 ffff 0102 0304", "::ffff:102:304", "0:0:0:0:0:ffff:102:304"},
+    {"2001 0db8 0000 0000 0000 0000 0000 0000", "2001:db8::", "2001:db8:0:0:0:0:0:0"},
+    {"0001 0000 0000 0001 0000 0000 0000 0001", "1:0:0:1::1", "1:0:0:1:0:0:0:1"},
+    {"0001 0000 0000 0001 0000 0000 0001 0001", "1::1:0:0:1:1", "1:0:0:1:0:0:1:1"},
+    {"0001 0000 0001 0001 0001 0001 0001 0001", "1::1:1:1:1:1:1", "1:0:1:1:1:1:1:1"},
+    {"0001 0002 0003 0004 0005 0006 0007 0000", "1:2:3:4:5:6:7::", "1:2:3:4:5:6:7:0"},
+    {"0000 0000 0000 0001 0000 0000 0000 0000", "0:0:0:1::", "0:0:0:1:0:0:0:0"},
+    {"0000 0000 0000 0000 0001 0000 0000 0000", "::1:0:0:0", "0:0:0:0:1:0:0:0"},
+    {"0001 0000 0000 0100 0100 0000 0000 0100", "1:0:0:100:100::100", "1:0:0:100:100:0:0:100"},
+    {"1200 0000 0000 0012 1200 0000 0000 0012", "1200:0:0:12:1200::12",
+     "1200:0:0:12:1200:0:0:12"},
+    {"0000 0000 1200 0000 0000 1200 0000 0000", "0:0:1200:0:0:1200::", "0:0:1200:0:0:1200:0:0"},
+    {"ffff ffff ffff ffff ffff ffff ffff ffff", "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
+     "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff"},
+};
+
+class Ipv6Text : public PoolsTest {};
+
+TEST_F(Ipv6Text, WorkedExamplesWithEveryKindOfFlag)
+{
+    for (const Example &e : examples) {
+        const ipv6_addr a = from_blocks(e.bytes);
+        EXPECT_STREQ(ipv6_addr_str(&a, 0), e.plain) << e.bytes;
+        for (int32_t flag : {1, -7, 2, INT32_MIN, INT32_MAX})
+            EXPECT_STREQ(ipv6_addr_str(&a, flag), e.compressed) << e.bytes << " flag " << flag;
+    }
+}
+
+TEST_F(Ipv6Text, PrefixAndAdjacencyTexts)
+{
+    const ipv6_addr ex1 = from_blocks(examples[0].bytes);
+    const ipv6_addr ex2 = from_blocks(examples[1].bytes);
+    const ipv6_addr ex5 = from_blocks(examples[4].bytes);
+    const ipv6_addr ex6 = from_blocks(examples[5].bytes);
+    const ipv6_addr ex8 = from_blocks(examples[7].bytes);
+    const ipv6_addr ex18 = from_blocks(examples[17].bytes);
+    const std::string ones = "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff";
+
+    EXPECT_STREQ(ipv6_prefix_str(&ex5, 64, 1), "2001:db8::1/64");
+    EXPECT_STREQ(ipv6_prefix_str(&ex5, 64, 0), "2001:db8:0:0:0:0:0:1/64");
+    EXPECT_STREQ(ipv6_prefix_str(&ex1, 0, 1), "0::/0");
+    EXPECT_STREQ(ipv6_prefix_str(&ex2, 128, 0), "::1/128");
+    EXPECT_STREQ(ipv6_prefix_str(&ex6, 10, 1), "fe80::202:b3ff:fe1e:8329/10");
+    EXPECT_STREQ(ipv6_prefix_str(&ex8, -1, 1), "2001:db8::/-1");
+    EXPECT_EQ(ipv6_prefix_str(&ex18, 128, 1), ones + "/128");
+    EXPECT_STREQ(ipv6_adj_str(&ex5, 0x1F), "2001:db8::1:1f");
+    EXPECT_STREQ(ipv6_adj_str(&ex2, 0), "::1:0");
+    EXPECT_STREQ(ipv6_adj_str(&ex8, 0xABC), "2001:db8:::abc");
+    EXPECT_EQ(ipv6_adj_str(&ex18, 0xFFFF), ones + ":ffff");
+    EXPECT_EQ(ipv6_adj_str(&ex18, 0xFFFFFFFFu), ones + ":ffff");
+    EXPECT_EQ(ipv6_prefix_str(&ex18, INT32_MIN, 0), ones + "/-214");
+}
+
+// One slot per call: the suffix goes into the slot the address text took.
+TEST_F(Ipv6Text, PrefixAndAdjacencyTakeOneSlotEach)
+{
+    const ipv6_addr a = from_blocks(examples[4].bytes);
+    ipv6_address_string_next = 6;
+    EXPECT_EQ(ipv6_prefix_str(&a, 48, 1), ipv6_pool().slot(6));
+    EXPECT_EQ(ipv6_address_string_next, 7u);
+    EXPECT_EQ(ipv6_adj_str(&a, 1), ipv6_pool().slot(7));
+    EXPECT_EQ(ipv6_address_string_next, 8u);
+    EXPECT_STREQ(ipv6_pool().slot(6), "2001:db8::1/48");
+    EXPECT_STREQ(ipv6_pool().slot(7), "2001:db8::1:1");
+}
+
+// A null address gives the empty address text; the slot is taken and the
+// suffix still appended, and nothing past the text is written.
+TEST_F(Ipv6Text, NullAddressGivesTheEmptyAddressText)
+{
+    ipv6_address_string_next = 3;
+    EXPECT_TRUE(matches_reference(
+        ipv6_pool(), 0x5a, [] { return ipv6_addr_str(nullptr, 1); },
+        [](char *slot) { slot[0] = '\0'; }));
+    EXPECT_TRUE(matches_reference(
+        ipv6_pool(), 0x5a, [] { return ipv6_prefix_str(nullptr, 64, 0); },
+        [](char *slot) { std::snprintf(slot, 45, "/%d", 64); }));
+    EXPECT_TRUE(matches_reference(
+        ipv6_pool(), 0x5a, [] { return ipv6_adj_str(nullptr, 0x1f); },
+        [](char *slot) { std::snprintf(slot, 45, ":%x", 0x1fu); }));
+    EXPECT_EQ(ipv6_address_string_next, 6u);
+}
+
+TEST_F(Ipv6Text, TheSecondPrefixPoolIsNeverTouched)
+{
+    std::memset(ipv6_prefix_string, 0x3c, sizeof ipv6_prefix_string);
+    ipv6_prefix_string_next = 12345;
+    const ipv6_addr a = from_blocks(examples[5].bytes);
+    for (int i = 0; i < 20; ++i) {
+        ipv6_addr_str(&a, i % 2);
+        ipv6_prefix_str(&a, i, 1);
+        ipv6_adj_str(&a, static_cast<uint32_t>(i));
+    }
+    for (size_t i = 0; i < sizeof ipv6_prefix_string; ++i)
+        ASSERT_EQ(ipv6_prefix_string[i], 0x3c) << i;
+    EXPECT_EQ(ipv6_prefix_string_next, 12345u);
+}
+
+// Addresses of mostly zero groups, zero bytes and small values, where the
+// compression and the digit counts change, plus fully random ones.
+class Ipv6Differential : public PoolsTest {
+protected:
+    std::mt19937 rng{61222};
+
+    ipv6_addr address()
+    {
+        ipv6_addr a{};
+        const unsigned style = rng() % 4;
+        for (auto &b : a.bytes) {
+            switch (style) {
+            case 0: b = static_cast<uint8_t>(rng()); break;
+            case 1: b = static_cast<uint8_t>(rng() % 2 ? 0 : rng()); break;
+            case 2: b = static_cast<uint8_t>(rng() % 4 ? 0 : 1 + rng() % 15); break;
+            default: b = static_cast<uint8_t>(rng() % 8 ? 0 : 0xff); break;
+            }
+        }
+        return a;
+    }
+    int32_t prefix_len()
+    {
+        switch (rng() % 4) {
+        case 0: return static_cast<int32_t>(rng() % 129);
+        case 1: return -static_cast<int32_t>(rng() % 100000);
+        case 2: return static_cast<int32_t>(rng() % 2 ? 10000000 + rng() % 90000000 : rng());
+        default: return static_cast<int32_t>(rng());
+        }
+    }
+    uint32_t adjacency()
+    {
+        const unsigned digits = 1 + rng() % 8;
+        return static_cast<uint32_t>(rng()) >> (32 - 4 * digits);
+    }
+    unsigned char noise() { return static_cast<unsigned char>(rng()); }
+};
+
+TEST_F(Ipv6Differential, BoundaryValues)
+{
+    const int32_t lengths[] = {INT32_MIN, -1000000000, -999999, -1, 0, 9, 10, 99, 100, 128,
+                               99999, 100000, 99999999, 100000000, INT32_MAX};
+    const uint32_t adjacencies[] = {0, 0xF, 0x10, 0xFFFF, 0x10000, 0xFFFFF, 0x100000,
+                                    0xFFFFFFF, 0x10000000, 0xFFFFFFFFu};
+    unsigned char noise = 0;
+    for (const Example &e : examples) {
+        const ipv6_addr a = from_blocks(e.bytes);
+        for (int32_t flag : {0, 1}) {
+            for (int32_t len : lengths) {
+                ASSERT_TRUE(matches_reference(
+                    ipv6_pool(), ++noise, [&] { return ipv6_prefix_str(&a, len, flag); },
+                    [&](char *slot) { addr_text_ref::ipv6_prefix(slot, a.bytes, len, flag); }))
+                    << e.bytes << " /" << len << " flag " << flag;
+            }
+        }
+        for (uint32_t adj : adjacencies) {
+            ASSERT_TRUE(matches_reference(
+                ipv6_pool(), ++noise, [&] { return ipv6_adj_str(&a, adj); },
+                [&](char *slot) { addr_text_ref::ipv6_adj(slot, a.bytes, adj); }))
+                << e.bytes << " :" << adj;
+        }
+    }
+}
+
+TEST_F(Ipv6Differential, RandomValues)
+{
+    for (int i = 0; i < 30000; ++i) {
+        ipv6_address_string_next = static_cast<uint32_t>(rng());
+        const ipv6_addr a = address();
+        const int32_t flag = static_cast<int32_t>(rng() % 3 == 0 ? 0 : rng());
+        const int32_t len = prefix_len();
+        const uint32_t adj = adjacency();
+        ASSERT_TRUE(matches_reference(
+            ipv6_pool(), noise(), [&] { return ipv6_addr_str(&a, flag); },
+            [&](char *slot) { addr_text_ref::ipv6_into(slot, a.bytes, flag); }));
+        ASSERT_TRUE(matches_reference(
+            ipv6_pool(), noise(), [&] { return ipv6_prefix_str(&a, len, flag); },
+            [&](char *slot) { addr_text_ref::ipv6_prefix(slot, a.bytes, len, flag); }))
+            << " /" << len;
+        ASSERT_TRUE(matches_reference(
+            ipv6_pool(), noise(), [&] { return ipv6_adj_str(&a, adj); },
+            [&](char *slot) { addr_text_ref::ipv6_adj(slot, a.bytes, adj); }))
+            << " :" << adj;
+    }
+}
+
+}  // namespace
