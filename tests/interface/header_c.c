@@ -1,0 +1,21 @@
+/* The public header as a C caller sees it, built once per C standard with
+ * -Wpedantic: it must need no extension and no other include first. */
+#include "plovikutils.h"
+#include "plovikutils.h" /* the include guard holds */
+
+int plovikutils_header_c_check(void);
+
+int plovikutils_header_c_check(void)
+{
+    ipv6_addr addr = {{0}};
+    mac_addr mac = {{0}};
+    sll_list list = {0, 0, 0, 0};
+    capture_rec rec = {0, 0};
+    img_ver_tuple tuple = {0, 0, 0, 0, 0};
+    struct timeval when = {0, 0};
+    sll_walk_fn walk = 0;
+    char *(*text)(ip_addr) = ip_addr_str;
+    return (int)(sizeof addr + sizeof mac + sizeof list + sizeof rec + sizeof tuple +
+                 sizeof when + sizeof(capture_buf)) +
+           (walk == 0) + (text != 0);
+}
