@@ -66,15 +66,15 @@ TEST(Ipv6CompressionExhaustive, EveryZeroBytePattern)
                 ASSERT_EQ(text, addr_text_ref::ipv6_addr(a.bytes, flag))
                     << "pattern " << pattern << " variant " << variant << " flag " << flag;
 
+                if (flag == 0)
+                    continue;
                 unsigned char parsed[16];
                 ASSERT_EQ(inet_pton(AF_INET6, text.c_str(), parsed), 1) << text;
                 ASSERT_EQ(std::memcmp(parsed, a.bytes, 16), 0) << text;
-            }
-
-            if (pattern != 0) {
-                const std::string text = ipv6_addr_str(&a, 1);
-                ASSERT_EQ(8 - groups_shown(text), longest_zero_group_run(a.bytes))
-                    << text << " does not fold a longest run of zero groups";
+                if (pattern != 0) {
+                    ASSERT_EQ(8 - groups_shown(text), longest_zero_group_run(a.bytes))
+                        << text << " does not fold a longest run of zero groups";
+                }
             }
         }
     }

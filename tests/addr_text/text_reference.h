@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace addr_text_ref {
 
@@ -52,20 +51,21 @@ inline unsigned group(const uint8_t *b, int k) { return b[2 * k] * 256u + b[2 * 
 // first run (length L) must be at least as long as every run (M).
 inline bool run_test(const uint8_t *b, int k)
 {
-    std::vector<int> runs;
+    int runs[16];
+    int count = 0;
     int current = 0;
     for (int i = 2 * k; i < 16; ++i) {
         if (b[i] == 0) {
             ++current;
         } else if (current > 0) {
-            runs.push_back(current);
+            runs[count++] = current;
             current = 0;
         }
     }
     if (current > 0)
-        runs.push_back(current);
-    const int L = runs.front();
-    const int M = *std::max_element(runs.begin(), runs.end());
+        runs[count++] = current;
+    const int L = runs[0];
+    const int M = *std::max_element(runs, runs + count);
     return L >= M;
 }
 
