@@ -1,0 +1,76 @@
+# Included by the top-level project when it builds the test suite: the fuzz
+# project is configured and built with clang into ${CMAKE_BINARY_DIR}/fuzz-build
+# by the test fuzz.build, then every harness runs for a short while on a copy
+# of its seed corpus: fuzz.<harness without fuzz_> (label fuzz). Without a clang that can link libFuzzer
+# there are no fuzz tests.
+if(NOT PLOVIKUTILS_BUILD_TESTS OR CMAKE_CROSSCOMPILING)
+  return()
+endif()
+
+find_program(PLOVIKUTILS_FUZZ_CLANG NAMES clang clang-14)
+find_program(PLOVIKUTILS_FUZZ_CLANGXX NAMES clang++ clang++-14)
+if(NOT PLOVIKUTILS_FUZZ_CLANG OR NOT PLOVIKUTILS_FUZZ_CLANGXX)
+  message(STATUS "fuzz: no clang found, the fuzz tests are left out")
+  return()
+endif()
+
+# clang alone is not enough: its libFuzzer and sanitizer runtimes come in a
+# package of their own. Try linking an empty harness once.
+if(NOT DEFINED PLOVIKUTILS_FUZZ_LINKS)
+  set(probe_dir ${CMAKE_BINARY_DIR}/fuzz-probe)
+  file(WRITE ${probe_dir}/probe.cpp
+       "#include <cstddef>\n#include <cstdint>\n"
+       "extern \"C\" int LLVMFuzzerTestOneInput(const uint8_t *, size_t) { return 0; }\n")
+  execute_process(
+    COMMAND ${PLOVIKUTILS_FUZZ_CLANGXX} -fsanitize=fuzzer,address,undefined
+            probe.cpp -o probe
+    WORKING_DIRECTORY ${probe_dir}
+    RESULT_VARIABLE probe_result OUTPUT_QUIET ERROR_QUIET)
+  if(probe_result EQUAL 0)
+    set(PLOVIKUTILS_FUZZ_LINKS ON CACHE INTERNAL "clang links libFuzzer harnesses")
+  else()
+    set(PLOVIKUTILS_FUZZ_LINKS OFF CACHE INTERNAL "clang links libFuzzer harnesses")
+  endif()
+endif()
+if(NOT PLOVIKUTILS_FUZZ_LINKS)
+  message(STATUS "fuzz: ${PLOVIKUTILS_FUZZ_CLANGXX} cannot link libFuzzer "
+                 "(libclang-rt-dev missing?), the fuzz tests are left out")
+  return()
+endif()
+
+set(fuzz_build_dir ${CMAKE_BINARY_DIR}/fuzz-build)
+add_test(NAME fuzz.build
+  COMMAND ${CMAKE_COMMAND}
+          -DSOURCE_DIR=${CMAKE_CURRENT_LIST_DIR}
+          -DBINARY_DIR=${fuzz_build_dir}
+          -DGENERATOR=${CMAKE_GENERATOR}
+          -DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
+          -DCLANG=${PLOVIKUTILS_FUZZ_CLANG}
+          -DCLANGXX=${PLOVIKUTILS_FUZZ_CLANGXX}
+          -P ${CMAKE_CURRENT_LIST_DIR}/build_fuzz.cmake)
+set_tests_properties(fuzz.build PROPERTIES
+  FIXTURES_SETUP plovikutils_fuzz_build
+  LABELS fuzz
+  TIMEOUT 900)
+
+include(${CMAKE_CURRENT_LIST_DIR}/harnesses.cmake)
+foreach(entry IN LISTS PLOVIKUTILS_FUZZ_HARNESSES)
+  string(REPLACE ":" ";" pair "${entry}")
+  list(GET pair 0 harness)
+  list(GET pair 1 subsystem)
+  if(NOT TARGET plovikutils_${subsystem})
+    continue()
+  endif()
+  string(REGEX REPLACE "^fuzz_" "" short_name ${harness})
+  add_test(NAME fuzz.${short_name}
+    COMMAND ${CMAKE_COMMAND}
+            -DHARNESS=${fuzz_build_dir}/${harness}
+            -DSEEDS=${CMAKE_CURRENT_LIST_DIR}/corpus/${harness}
+            -DWORK_DIR=${CMAKE_BINARY_DIR}/fuzz-runs/${harness}
+            -DSECONDS=20
+            -P ${CMAKE_CURRENT_LIST_DIR}/run_fuzz.cmake)
+  set_tests_properties(fuzz.${short_name} PROPERTIES
+    FIXTURES_REQUIRED plovikutils_fuzz_build
+    LABELS fuzz
+    TIMEOUT 120)
+endforeach()
