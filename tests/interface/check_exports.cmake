@@ -1,17 +1,15 @@
 # The library's dynamic symbol table against the export list.
-#   cmake -DNM=<nm> -DLIBRARY=<so> -DEXPORTS=<exports.list> -DHEADER=<plovikutils.h>
-#         -P check_exports.cmake
+#   cmake -DNM=<nm> -DLIBRARY=<so> -DEXPORTS=<exports.list> -P check_exports.cmake
 # - every defined dynamic symbol is a listed name, unversioned: no C++ name,
 #   no helper, none of the print service's names;
 # - a listed data object is a data symbol of exactly its listed size, a listed
 #   function is a code symbol;
-# - the names are exported family by family: once any name of a family (a
-#   section of the public header) is exported, all of that family's are;
+# - every listed name is exported;
 # - the library refers to no C++ runtime name (in a sanitizer build, where the
 #   library is linked without -z defs, nothing else would catch it).
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/exports_list.cmake)
-foreach(var NM LIBRARY EXPORTS HEADER)
+foreach(var NM LIBRARY EXPORTS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
   endif()
@@ -78,27 +76,9 @@ foreach(line IN LISTS defined_lines)
   endif()
 endforeach()
 
-plovikutils_read_header_families(${HEADER} header)
-if(NOT header_FAMILIES)
-  list(APPEND errors "no family headings found in ${HEADER}")
-endif()
-set(families_exported 0)
-foreach(family IN LISTS header_FAMILIES)
-  set(present "")
-  set(missing "")
-  foreach(name IN LISTS header_NAMES_${family})
-    if(name IN_LIST exported)
-      list(APPEND present ${name})
-    elseif(name IN_LIST list_NAMES)
-      list(APPEND missing ${name})
-    endif()
-  endforeach()
-  if(present AND missing)
-    list(JOIN missing ", " missing_text)
-    list(APPEND errors "${header_TITLE_${family}}: exports some names but not ${missing_text}")
-  endif()
-  if(present)
-    math(EXPR families_exported "${families_exported} + 1")
+foreach(name IN LISTS list_NAMES)
+  if(NOT name IN_LIST exported)
+    list(APPEND errors "${name} is listed but not exported")
   endif()
 endforeach()
 
@@ -111,9 +91,7 @@ endforeach()
 
 list(LENGTH exported count)
 list(LENGTH list_NAMES listed)
-list(LENGTH header_FAMILIES families_count)
-message(STATUS "${count} of ${listed} listed names exported, "
-               "${families_exported} of ${families_count} families")
+message(STATUS "${count} of ${listed} listed names exported")
 if(errors)
   list(JOIN errors "\n  " text)
   message(FATAL_ERROR "${LIBRARY}:\n  ${text}")
