@@ -132,16 +132,20 @@ inline char *put_i32_dec(char *p, int32_t v)
     return put_u32_dec(p, magnitude);
 }
 
-// "%x": lower case, no leading zeros, "0" for zero.
+// "%x": lower case, no leading zeros, "0" for zero. The digit count comes
+// from the highest set bit; whole bytes then go two digits per table step.
 inline char *put_u32_hex(char *p, uint32_t v)
 {
     const unsigned bits = 32u - static_cast<unsigned>(std::countl_zero(v | 1u));
     char *end = p + (bits + 3) / 4;
     char *q = end;
-    do {
-        *--q = hex_digits[v & 15u];
-        v >>= 4;
-    } while (q != p);
+    while (q - p >= 2) {
+        q -= 2;
+        std::memcpy(q, &hex_pairs[2 * (v & 255u)], 2);
+        v >>= 8;
+    }
+    if (q != p)
+        *p = hex_digits[v & 15u];
     return end;
 }
 
