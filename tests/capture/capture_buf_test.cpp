@@ -19,13 +19,9 @@ extern "C" __attribute__((used)) const char *__asan_default_options() {
 namespace {
 
 using capture_test::BlockModel;
+using capture_test::Buffer;
 using capture_test::store16;
 using capture_test::store32;
-
-struct FreeBlock {
-    void operator()(capture_buf *b) const { std::free(b); }
-};
-using Buffer = std::unique_ptr<capture_buf, FreeBlock>;
 
 Buffer make(uint32_t record_space) { return Buffer(capture_init(record_space)); }
 
