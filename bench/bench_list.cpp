@@ -1,9 +1,13 @@
 // The intrusive list against <sys/queue.h> STAILQ. The STAILQ operations sit
 // behind out-of-line functions that the optimiser may not see through, so
-// both sides pay one call per operation, as a caller of the shared object does.
+// both sides pay one call per operation. Our calls also cross into the shared
+// object through the PLT; the *_via_pointer rows call the same STAILQ
+// functions through function pointers to show what such an indirect call
+// costs on its own.
 #include <benchmark/benchmark.h>
 #include <sys/queue.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +42,12 @@ __attribute__((noipa)) void *stailq_walk(NodeQueue *q, sll_walk_fn callback, voi
     }
     return nullptr;
 }
+
+using StailqLinkTail = void (*)(NodeQueue *, Node *);
+using StailqUnlinkHead = int (*)(NodeQueue *, Node **);
+// volatile: the compiler must load and call them as a PLT entry does.
+StailqLinkTail volatile g_link_tail = stailq_link_tail;
+StailqUnlinkHead volatile g_unlink_head = stailq_unlink_head;
 
 // The callback both walks call: reads the element, as real visitors do.
 __attribute__((noipa)) std::int32_t add_payload(void *element, void *arg) {
@@ -81,6 +91,20 @@ void BM_stailq_tail_head_cycle(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+void BM_stailq_tail_head_cycle_via_pointer(benchmark::State &state) {
+    std::vector<Node> nodes = make_nodes(static_cast<std::size_t>(state.range(0)));
+    NodeQueue q;
+    STAILQ_INIT(&q);
+    for (Node &n : nodes) stailq_link_tail(&q, &n);
+    for (auto _ : state) {
+        Node *e;
+        g_unlink_head(&q, &e);
+        g_link_tail(&q, e);
+        benchmark::DoNotOptimize(e);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 // Items are elements visited, so items per second compares per-element cost.
 void BM_sll_walk(benchmark::State &state) {
     std::vector<Node> nodes = make_nodes(static_cast<std::size_t>(state.range(0)));
@@ -112,5 +136,6 @@ void BM_stailq_walk(benchmark::State &state) {
 
 BENCHMARK(BM_sll_tail_head_cycle)->Arg(64);
 BENCHMARK(BM_stailq_tail_head_cycle)->Arg(64);
+BENCHMARK(BM_stailq_tail_head_cycle_via_pointer)->Arg(64);
 BENCHMARK(BM_sll_walk)->Arg(16)->Arg(1024);
 BENCHMARK(BM_stailq_walk)->Arg(16)->Arg(1024);

@@ -51,15 +51,18 @@ int sll_link_tail(sll_list *list, void *element) {
     if (element == nullptr) {
         return 1;
     }
+    // Read once: the compiler cannot tell that the link word stores below
+    // leave the header alone.
+    const uint32_t offset = list->link_offset;
     void *old_tail = list->tail;
     list->tail = element;
     if (old_tail != nullptr) {
-        sll_write_link(old_tail, list->link_offset, element);
+        sll_write_link(old_tail, offset, element);
     } else {
         list->head = element;
     }
     // Written last so that callers need not clear the word beforehand.
-    sll_write_link(element, list->link_offset, nullptr);
+    sll_write_link(element, offset, nullptr);
     return 1;
 }
 
@@ -131,15 +134,17 @@ int sll_unlink_head(sll_list *list, void **removed) {
     if (!sll_set_up(list) || list->head == nullptr) {
         return 0;
     }
+    const uint32_t offset = list->link_offset;
     void *first = list->head;
     if (removed != nullptr) {
         *removed = first;
     }
-    list->head = sll_read_link(first, list->link_offset);
-    if (list->head == nullptr) {
+    void *second = sll_read_link(first, offset);
+    list->head = second;
+    if (second == nullptr) {
         list->tail = nullptr;
     }
-    sll_write_link(first, list->link_offset, nullptr);
+    sll_write_link(first, offset, nullptr);
     return 1;
 }
 
