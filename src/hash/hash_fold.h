@@ -38,6 +38,28 @@ constexpr uint32_t inverse_mod32(uint32_t m) {
     return x;
 }
 
+// The four bytes at p as p[0] * 2^24 + p[1] * 2^16 + p[2] * 2^8 + p[3]
+// whatever the host's byte order (compilers make it one load, byte
+// reversed where the host is little-endian).
+inline uint32_t load_be32(const byte *p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+
+// Four bytes in one word: p0 * M^3 + p1 * M^2 + p2 * M + p3, with two
+// multiplies instead of three. The word's halves hold p0 * 256 + p1 and
+// p2 * 256 + p3; adding the even bytes times (M - 256) turns both halves
+// into c * M + d at once, and for M up to 256 each of those fits 16 bits,
+// so the halves stay apart. The high half then moves down by adding it
+// times (M^2 - 2^16). All of it wraps modulo 2^32 as an exact identity.
+template <uint32_t M>
+inline uint32_t poly4_paired(const byte *p) {
+    static_assert(M <= 256, "a pair c * M + d must fit in 16 bits");
+    const uint32_t w = load_be32(p);
+    const uint32_t even = (w >> 8) & 0x00FF00FFu;           // p0 high, p2 low
+    const uint32_t pairs = w + even * (M - 256u);           // p0*M+p1 high, p2*M+p3 low
+    return pairs + (pairs >> 16) * (M * M - 0x10000u);      // (p0*M+p1)*M^2 + p2*M+p3
+}
+
 // h = h * M + c for each of the n bytes at p, in order.
 template <uint32_t M>
 inline uint32_t poly_fold(uint32_t h, const byte *p, uint32_t n) {
@@ -52,8 +74,15 @@ inline uint32_t poly_fold(uint32_t h, const byte *p, uint32_t n) {
     // Eight bytes per step: one multiply-add on h per eight bytes, and the
     // two half sums are independent so they add up in parallel.
     while (n >= 8) {
-        const uint32_t hi = p[0] * m7 + p[1] * m6 + p[2] * m5 + p[3] * m4;
-        const uint32_t lo = p[4] * m3 + p[5] * m2 + p[6] * m1 + p[7];
+        uint32_t hi;
+        uint32_t lo;
+        if constexpr (M <= 256) {
+            hi = poly4_paired<M>(p) * m4;
+            lo = poly4_paired<M>(p + 4);
+        } else {
+            hi = p[0] * m7 + p[1] * m6 + p[2] * m5 + p[3] * m4;
+            lo = p[4] * m3 + p[5] * m2 + p[6] * m1 + p[7];
+        }
         h = h * m8 + (hi + lo);
         p += 8;
         n -= 8;

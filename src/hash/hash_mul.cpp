@@ -14,42 +14,104 @@ using plovikutils::detail::pow_mod32;
 constexpr uint32_t rs_a0 = 63689u;
 constexpr uint32_t rs_b = 378551u;
 
-// RS multiplies h by a_i = a0 * b^i at byte i. Over four bytes from i that
-// is h * a_i a_{i+1} a_{i+2} a_{i+3} + c0 * a_{i+1} a_{i+2} a_{i+3}
-// + c1 * a_{i+2} a_{i+3} + c2 * a_{i+3} + c3. Each of those four products
-// of j multipliers grows by b^(4j) from one block to the next, so they are
-// carried as four running values, each updated by one constant multiply off
-// the chain that carries h.
+// RS multiplies h by a_i = a0 * b^i at byte i, so eight bytes from position
+// i give h * s_i + c0 * s_{i+1} + ... + c6 * s_{i+7} + c7, where s_j is the
+// product a_j ... a_{i+7}. The products are independent of h and of each
+// other; only one multiply stays on the chain that carries h.
 constexpr uint32_t rs_a(unsigned i) { return rs_a0 * pow_mod32(rs_b, i); }
 
-uint32_t rs_fold(const byte *p, uint32_t n) {
-    uint32_t h = 0;
-    uint32_t p1 = rs_a(3);               // a_{i+3}
-    uint32_t p2 = rs_a(2) * rs_a(3);     // a_{i+2} a_{i+3}
-    uint32_t p3 = rs_a(1) * p2;          // a_{i+1} a_{i+2} a_{i+3}
-    uint32_t p4 = rs_a(0) * p3;          // a_i ... a_{i+3}
-    constexpr uint32_t b4 = pow_mod32(rs_b, 4);
-    constexpr uint32_t b8 = pow_mod32(rs_b, 8);
-    constexpr uint32_t b12 = pow_mod32(rs_b, 12);
-    constexpr uint32_t b16 = pow_mod32(rs_b, 16);
-    while (n >= 4) {
-        h = h * p4 + ((p[0] * p3 + p[1] * p2) + (p[2] * p1 + p[3]));
-        p1 *= b4;
-        p2 *= b8;
-        p3 *= b12;
-        p4 *= b16;
-        p += 4;
-        n -= 4;
+// Product of the last m multipliers of the 8-byte block at position pos.
+constexpr uint32_t rs_tail_product(unsigned pos, unsigned m) {
+    uint32_t r = 1;
+    for (unsigned k = pos + 8 - m; k < pos + 8; ++k) {
+        r *= rs_a(k);
     }
-    // b is odd, so a_i comes back from a_{i+3} with the inverse of b^3
-    // instead of a fifth running product.
-    constexpr uint32_t b3_inverse = inverse_mod32(pow_mod32(rs_b, 3));
-    uint32_t a = p1 * b3_inverse;
+    return r;
+}
+
+// The first blocks sit at positions known when compiling, so their eight
+// products are constants: nine multiplies per eight bytes where the plain
+// loop needs sixteen.
+template <unsigned Pos>
+inline uint32_t rs_block_at(uint32_t h, const byte *p) {
+    constexpr uint32_t s8 = rs_tail_product(Pos, 8);
+    constexpr uint32_t s7 = rs_tail_product(Pos, 7);
+    constexpr uint32_t s6 = rs_tail_product(Pos, 6);
+    constexpr uint32_t s5 = rs_tail_product(Pos, 5);
+    constexpr uint32_t s4 = rs_tail_product(Pos, 4);
+    constexpr uint32_t s3 = rs_tail_product(Pos, 3);
+    constexpr uint32_t s2 = rs_tail_product(Pos, 2);
+    constexpr uint32_t s1 = rs_tail_product(Pos, 1);
+    return h * s8 + ((p[0] * s7 + p[1] * s6 + p[2] * s5 + p[3] * s4) +
+                     (p[4] * s3 + p[5] * s2 + p[6] * s1 + p[7]));
+}
+
+constexpr unsigned rs_head = 16;  // bytes taken with constant products
+
+// The plain steps, for what is left over.
+uint32_t rs_steps(uint32_t h, uint32_t a, const byte *p, uint32_t n) {
     for (; n != 0; --n) {
         h = h * a + *p++;
         a *= rs_b;
     }
     return h;
+}
+
+// Later blocks carry the eight products as running values: from one block
+// to the next, a product of m multipliers grows by b^(8m), one constant
+// multiply each, still off the chain that carries h.
+uint32_t rs_running(uint32_t h, const byte *p, uint32_t n) {
+    constexpr uint32_t g1 = pow_mod32(rs_b, 8);
+    constexpr uint32_t g2 = pow_mod32(rs_b, 16);
+    constexpr uint32_t g3 = pow_mod32(rs_b, 24);
+    constexpr uint32_t g4 = pow_mod32(rs_b, 32);
+    constexpr uint32_t g5 = pow_mod32(rs_b, 40);
+    constexpr uint32_t g6 = pow_mod32(rs_b, 48);
+    constexpr uint32_t g7 = pow_mod32(rs_b, 56);
+    constexpr uint32_t g8 = pow_mod32(rs_b, 64);
+    constexpr uint32_t start[8] = {
+        rs_tail_product(rs_head, 1), rs_tail_product(rs_head, 2), rs_tail_product(rs_head, 3),
+        rs_tail_product(rs_head, 4), rs_tail_product(rs_head, 5), rs_tail_product(rs_head, 6),
+        rs_tail_product(rs_head, 7), rs_tail_product(rs_head, 8)};
+    uint32_t r1 = start[0];
+    uint32_t r2 = start[1];
+    uint32_t r3 = start[2];
+    uint32_t r4 = start[3];
+    uint32_t r5 = start[4];
+    uint32_t r6 = start[5];
+    uint32_t r7 = start[6];
+    uint32_t r8 = start[7];
+    while (n >= 8) {
+        h = h * r8 + ((p[0] * r7 + p[1] * r6 + p[2] * r5 + p[3] * r4) +
+                      (p[4] * r3 + p[5] * r2 + p[6] * r1 + p[7]));
+        r1 *= g1;
+        r2 *= g2;
+        r3 *= g3;
+        r4 *= g4;
+        r5 *= g5;
+        r6 *= g6;
+        r7 *= g7;
+        r8 *= g8;
+        p += 8;
+        n -= 8;
+    }
+    // r1 is a_{i+7} for the next block at i; b is odd, so a_i comes back
+    // with the inverse of b^7 rather than a ninth running value.
+    constexpr uint32_t b7_inverse = inverse_mod32(pow_mod32(rs_b, 7));
+    return rs_steps(h, r1 * b7_inverse, p, n);
+}
+
+uint32_t rs_fold(const byte *p, uint32_t n) {
+    static_assert(rs_head == 16, "two constant blocks of eight");
+    if (n < 8) {
+        return rs_steps(0, rs_a(0), p, n);
+    }
+    uint32_t h = rs_block_at<0>(0, p);
+    if (n < 16) {
+        return rs_steps(h, rs_a(8), p + 8, n - 8);
+    }
+    h = rs_block_at<8>(h, p + 8);
+    return rs_running(h, p + 16, n - 16);
 }
 
 }  // namespace
