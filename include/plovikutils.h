@@ -134,8 +134,8 @@ PLOVIKUTILS_API int ipv6_addr_is_same(const ipv6_addr *a, const ipv6_addr *b);
 /* String hashes                                                            */
 /* ------------------------------------------------------------------------ */
 
-/* Hash of `length` bytes taken as 0..255, zero bytes included; not checked
- * for null unless length is 0. Results never exceed 0x7FFFFFFF. */
+/* Hash of `length` bytes taken as 0..255, zero bytes included; with length 0
+ * the data is not read and may be null. Results never exceed 0x7FFFFFFF. */
 PLOVIKUTILS_API uint32_t rs_hash(const void *data, uint32_t length);
 PLOVIKUTILS_API uint32_t js_hash(const void *data, uint32_t length);
 PLOVIKUTILS_API uint32_t pjw_hash(const void *data, uint32_t length);
