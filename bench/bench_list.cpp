@@ -1,9 +1,9 @@
 // The intrusive list against <sys/queue.h> STAILQ. The STAILQ operations sit
 // behind out-of-line functions that the optimiser may not see through, so
-// both sides pay one call per operation. Our calls also cross into the shared
-// object through the PLT; the *_via_pointer rows call the same STAILQ
-// functions through function pointers to show what such an indirect call
-// costs on its own.
+// both sides pay one call per operation. Our calls also go into the shared
+// object: the *_via_pointer row calls the same STAILQ functions through
+// pointers (the indirection alone), and the two_empty_calls rows price a call
+// into the library that does almost nothing against one in this binary.
 #include <benchmark/benchmark.h>
 #include <sys/queue.h>
 
@@ -48,6 +48,10 @@ using StailqUnlinkHead = int (*)(NodeQueue *, Node **);
 // volatile: the compiler must load and call them as a PLT entry does.
 StailqLinkTail volatile g_link_tail = stailq_link_tail;
 StailqUnlinkHead volatile g_unlink_head = stailq_unlink_head;
+
+__attribute__((noipa)) int local_is_empty(const sll_list *list) {
+    return (list == nullptr || list->signature != SLL_SIGNATURE || list->head == nullptr) ? 1 : 0;
+}
 
 // The callback both walks call: reads the element, as real visitors do.
 __attribute__((noipa)) std::int32_t add_payload(void *element, void *arg) {
@@ -105,6 +109,24 @@ void BM_stailq_tail_head_cycle_via_pointer(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+void BM_sll_two_empty_calls(benchmark::State &state) {
+    sll_list list;
+    sll_init(&list, kLinkOffset);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sll_is_empty(&list));
+        benchmark::DoNotOptimize(sll_is_empty(&list));
+    }
+}
+
+void BM_local_two_empty_calls(benchmark::State &state) {
+    sll_list list;
+    sll_init(&list, kLinkOffset);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(local_is_empty(&list));
+        benchmark::DoNotOptimize(local_is_empty(&list));
+    }
+}
+
 // Items are elements visited, so items per second compares per-element cost.
 void BM_sll_walk(benchmark::State &state) {
     std::vector<Node> nodes = make_nodes(static_cast<std::size_t>(state.range(0)));
@@ -137,5 +159,7 @@ void BM_stailq_walk(benchmark::State &state) {
 BENCHMARK(BM_sll_tail_head_cycle)->Arg(64);
 BENCHMARK(BM_stailq_tail_head_cycle)->Arg(64);
 BENCHMARK(BM_stailq_tail_head_cycle_via_pointer)->Arg(64);
+BENCHMARK(BM_sll_two_empty_calls);
+BENCHMARK(BM_local_two_empty_calls);
 BENCHMARK(BM_sll_walk)->Arg(16)->Arg(1024);
 BENCHMARK(BM_stailq_walk)->Arg(16)->Arg(1024);
