@@ -6,7 +6,8 @@
 // zero pad and free bytes), and the block's invariants are walked. The dump
 // to standard output (sent to a memory file) and the dump through the print
 // service stand-in (its context opened on a memory stream) must both equal
-// the text written out here from the records.
+// the text written out here from the records; print_tag alone must put one
+// value in place of the "%s" of its format.
 #include "fuzz_support.h"
 
 #include <string>
@@ -18,6 +19,9 @@
 #include <plovikutils.h>
 
 namespace {
+
+// The largest block made: room for one longest record and then some.
+constexpr uint32_t max_space = 70000;
 
 struct Record {
     uint16_t type;
@@ -58,8 +62,9 @@ struct Model {
             for (size_t k = 0; k * 4 < len; ++k) {
                 t += k % 4 == 0 ? "\n" : " ";
                 for (size_t i = 4 * k; i < 4 * k + 4; ++i) {
-                    std::snprintf(piece, sizeof piece, "%02x", i < len ? r.data[i] : 0);
-                    t += piece;
+                    unsigned v = i < len ? r.data[i] : 0;
+                    t += "0123456789abcdef"[v >> 4];
+                    t += "0123456789abcdef"[v & 15];
                 }
             }
             t += "\n";
@@ -88,7 +93,9 @@ void check_block(const capture_buf *buf, const Model &m) {
         at = next;
     }
     FUZZ_CHECK(at == fill);  // the records walk to fill_size exactly
-    for (uint32_t i = fill; i < total; ++i) FUZZ_CHECK(b[i] == 0);
+    static const uint8_t zeros[max_space + 8] = {};
+    FUZZ_CHECK(total - fill <= sizeof zeros);
+    FUZZ_CHECK(std::memcmp(b + fill, zeros, total - fill) == 0);
 }
 
 // ---- dumps -------------------------------------------------------------------
@@ -121,6 +128,33 @@ std::string dump_to_service(const capture_buf *buf) {
     std::string text(mem, mem_size);
     std::free(mem);
     return text;
+}
+
+// print_tag on its own: one tagged value in place of the "%s" of its format.
+void check_print_tag(const std::vector<uint8_t> &text, uint32_t number, bool to_zero) {
+    // The text with a zero byte after it; a value length of 0 asks for the
+    // text up to its zero byte, any other for at most that many bytes.
+    std::vector<uint8_t> value(text);
+    value.push_back(0);
+    uint32_t value_length = to_zero ? 0 : static_cast<uint32_t>(text.size());
+    size_t shown = 0;
+    while (value[shown] != 0 && (to_zero || shown < text.size())) ++shown;
+
+    char *mem = nullptr;
+    size_t mem_size = 0;
+    FILE *stream = open_memstream(&mem, &mem_size);
+    FUZZ_CHECK(stream != nullptr);
+    cmd_prt_ctx ctx;
+    FUZZ_CHECK(cmd_prt_ctx_open(&ctx, stream) == 0);
+    print_tag(&ctx, "<%s>", CMD_PRT_TAG_TEXT, value.data(), value_length);
+    print_tag(&ctx, " %s\n", CMD_PRT_TAG_U32_DEC, &number, 0);
+    cmd_prt_send(&ctx);
+    cmd_prt_ctx_close(&ctx);
+    std::fclose(stream);
+    std::string want = "<" + std::string(value.begin(), value.begin() + static_cast<long>(shown)) +
+                       "> " + std::to_string(number) + "\n";
+    FUZZ_CHECK(std::string(mem, mem_size) == want);
+    std::free(mem);
 }
 
 void check_dumps(const capture_buf *buf, const Model &m) {
@@ -166,9 +200,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         FUZZ_CHECK(capture_init(space) == nullptr);
         return 0;
     }
-    // Mostly small blocks, which fill up quickly; now and then one with room
-    // for a longest record and then some.
-    space %= (mode & 0x20) != 0 ? 70000u : 600u;
+    // Mostly small blocks, which fill up quickly; now and then a large one.
+    space %= (mode & 0x20) != 0 ? max_space : 600u;
     capture_buf *buf = capture_init(space);
     if (space == 0) {
         FUZZ_CHECK(buf == nullptr);
@@ -214,6 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             if (fits || length > 65535) capture_copy(buf, p, type, length);
             break;
         }
+        if (op % 8 == 6 && length <= 64) check_print_tag(bytes, type, (type & 1) != 0);
         if (fits) {
             m.records.push_back(Record{type, std::vector<uint8_t>(p, p + length)});
             m.fill += footprint(length);
