@@ -2,11 +2,14 @@
 //
 // The buffer is an exact-size heap block between guard bytes. Whatever the
 // size, nothing outside the first min(size, 32) bytes changes (nothing at
-// all for sizes of 0 and below). A size of 32 or more gives the calendar
-// text of ctime with the microseconds set in; 1 to 31 gives the size message
-// cut to fit, as snprintf cuts it.
+// all for sizes of 0 and below), and errno stays as it was. A size of 32 or
+// more gives the calendar text of ctime with the microseconds set in (or the
+// fixed text of question marks where ctime has no 24-character text, as for
+// years past 9999); 1 to 31 gives the size message cut to fit, as snprintf
+// cuts it.
 #include "fuzz_support.h"
 
+#include <cerrno>
 #include <ctime>
 #include <sys/time.h>
 
@@ -47,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     timeval tv{};
     tv.tv_sec = static_cast<time_t>(sec);
     tv.tv_usec = static_cast<suseconds_t>(usec);  // as a 32-bit long would hold it
+    errno = EDOM;  // any value; it must be left as it was
     ctime_with_usec(&tv, buf, buf_size);
+    FUZZ_CHECK(errno == EDOM);
 
     size_t written = buf_size <= 0 ? 0 : buf_size < 32 ? static_cast<size_t>(buf_size) : 32;
     for (size_t i = 0; i < block; ++i)
@@ -62,10 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     } else if (buf_size >= 32) {
         time_t t = tv.tv_sec;
         const char *ct = std::ctime(&t);
-        // Outside four-digit years the text is the implementation's choice;
-        // the guard check above is all that binds there.
+        char want[32] = "??? ??? ?? ??:??:??.?????? ????";  // no calendar text to show
         if (ct != nullptr && std::strlen(ct) == 25 && ct[24] == '\n') {
-            char want[32];
             std::memcpy(want, ct, 19);
             char usec_text[8];
             std::snprintf(usec_text, sizeof usec_text, ".%06lu",
@@ -73,11 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             std::memcpy(want + 19, usec_text, 7);
             std::memcpy(want + 26, ct + 19, 5);
             want[31] = '\0';
-            if (std::memcmp(buf, want, 32) != 0) {
-                std::fprintf(stderr, "ctime_with_usec: \"%.32s\", expected \"%s\"\n", buf,
-                             want);
-                std::abort();
-            }
+        }
+        if (std::memcmp(buf, want, 32) != 0) {
+            std::fprintf(stderr, "ctime_with_usec: \"%.32s\", expected \"%s\"\n", buf, want);
+            std::abort();
         }
     }
     std::free(mem);

@@ -19,19 +19,17 @@ bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 struct Scan {
     int32_t value;
     bool saturated;
-    size_t digits;
 };
 
 // The scan as the rules give it, with no limit on the digits collected.
 Scan reference_toi(const unsigned char *s, int32_t bound) {
-    Scan r{0, false, 0};
+    Scan r{0, false};
     if (bound < 1) return r;
     bool paren = false;
     uint64_t v = 0;
     for (int32_t i = 0; i < bound; ++i) {
         unsigned char c = s[i];
         if (is_digit(c)) {
-            ++r.digits;
             v = v * 10 + (c - '0');
             if (v > static_cast<uint64_t>(INT32_MAX)) {
                 r.saturated = true;
@@ -65,13 +63,9 @@ void check_toi(const uint8_t *text, size_t n, int32_t bound, bool terminated) {
     int err = errno;
     std::free(s);
 
+    // Runs of more than 120 digits are the library's own choice: it takes
+    // the value of all of them, as the reference does.
     FUZZ_CHECK(got >= 0);
-    if (want.digits > 120) {
-        // Beyond the digit buffer the outcome is the implementation's own,
-        // as long as it stays in its storage (AddressSanitizer watches that).
-        FUZZ_CHECK(err == 0 || err == ERANGE);
-        return;
-    }
     if (got != want.value) {
         std::fprintf(stderr, "img_ver_toi(bound %d): %d, expected %d\n",
                      static_cast<int>(bound), static_cast<int>(got),
