@@ -54,6 +54,30 @@ uint32_t dek_fold(uint32_t h, const byte *p, uint32_t n) {
     return dek_steps(h, p, n);
 }
 
+// PJW and ELF are one function, so both take this step. In ELF's step x
+// is the top four bits of t = (h << 4) + c, so AND NOT x clears them just as
+// PJW's AND 0x0FFFFFFF does, and the XOR with x >> 24 (or g >> 24) changes
+// nothing when they are zero: h = (t AND 0x0FFFFFFF) XOR ((t >> 24) AND 0xF0)
+// without a branch, the mask and the shifted top bits side by side, one
+// operation shorter on the chain that carries h than the written steps.
+uint32_t pjw_elf_steps(const byte *p, uint32_t n) {
+    uint32_t h = 0;
+    uint32_t i = 0;
+    // From h = 0, five steps give at most 255 * (16^5 - 1) / 15 < 2^28: the
+    // top bits are still clear, so those steps are a plain sum of the bytes
+    // shifted into place, added side by side instead of one after another.
+    if (n >= 5) {
+        h = ((uint32_t{p[0]} << 16) + (uint32_t{p[1]} << 12)) +
+            ((uint32_t{p[2]} << 8) + (uint32_t{p[3]} << 4)) + p[4];
+        i = 5;
+    }
+    for (; i < n; ++i) {
+        const uint32_t t = (h << 4) + p[i];
+        h = (t & 0x0FFFFFFFu) ^ ((t >> 24) & 0xF0u);
+    }
+    return h;
+}
+
 }  // namespace
 
 extern "C" {
@@ -68,30 +92,11 @@ uint32_t js_hash(const void *data, uint32_t length) {
 }
 
 uint32_t pjw_hash(const void *data, uint32_t length) {
-    uint32_t h = 0;
-    const byte *p = static_cast<const byte *>(data);
-    for (uint32_t i = 0; i < length; ++i) {
-        h = (h << 4) + p[i];
-        const uint32_t g = h & 0xF0000000u;
-        if (g != 0) {
-            h = (h ^ (g >> 24)) & 0x0FFFFFFFu;
-        }
-    }
-    return h & hash_mask;
+    return pjw_elf_steps(static_cast<const byte *>(data), length) & hash_mask;
 }
 
 uint32_t elf_hash(const void *data, uint32_t length) {
-    uint32_t h = 0;
-    const byte *p = static_cast<const byte *>(data);
-    for (uint32_t i = 0; i < length; ++i) {
-        h = (h << 4) + p[i];
-        const uint32_t x = h & 0xF0000000u;
-        if (x != 0) {
-            h ^= x >> 24;
-        }
-        h &= ~x;
-    }
-    return h & hash_mask;
+    return pjw_elf_steps(static_cast<const byte *>(data), length) & hash_mask;
 }
 
 uint32_t dek_hash(const void *data, uint32_t length) {

@@ -9,7 +9,6 @@
 #ifndef PLOVIKUTILS_HASH_FOLD_H
 #define PLOVIKUTILS_HASH_FOLD_H
 
-#include <bit>
 #include <cstdint>
 
 namespace plovikutils::detail {

@@ -98,6 +98,7 @@ uint32_t rs_running(uint32_t h, const byte *p, uint32_t n) {
     // r1 is a_{i+7} for the next block at i; b is odd, so a_i comes back
     // with the inverse of b^7 rather than a ninth running value.
     constexpr uint32_t b7_inverse = inverse_mod32(pow_mod32(rs_b, 7));
+    static_assert(b7_inverse * pow_mod32(rs_b, 7) == 1u);
     return rs_steps(h, r1 * b7_inverse, p, n);
 }
 
