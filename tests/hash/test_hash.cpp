@@ -66,10 +66,10 @@ TEST_P(Hash, EmptyInputReadsNothing) {
     EXPECT_EQ(c.fn(block.data() + block.size(), 0), c.empty);
 }
 
-// Random bytes in three mixes: any value, mostly zeros and high bytes, all
-// 0xFF. Each input sits at the very end of its own heap block so that a read
-// past the length trips AddressSanitizer, and starts at offsets 0..7 from the
-// block's start so that every alignment of the data pointer is met.
+// Random bytes in three mixes: any value; half zeros and half 0x80..0xFF;
+// all 0xFF. Each input sits at the very end of its own heap block so that a
+// read past the length trips AddressSanitizer, and starts at offsets 0..7
+// from the block's start so that every alignment of the data pointer is met.
 TEST_P(Hash, MatchesByteAtATimeAtEveryLengthAndAlignment) {
     const HashCase &c = GetParam();
     std::mt19937 rng(20240611u);
@@ -136,7 +136,7 @@ TEST(PjwElf, AgreeAndStayBelow2To28) {
 TEST(Dek, StartsFromTheLength) {
     const unsigned char zeros[64] = {};
     EXPECT_EQ(dek_hash(zeros, 1), 32u);               // rotl(1, 5)
-    EXPECT_EQ(dek_hash(zeros, 64), 64u);              // 64 rotations by 5 are a full turn twice
+    EXPECT_EQ(dek_hash(zeros, 64), 64u);              // 64 rotations by 5: ten whole turns
     EXPECT_EQ(dek_hash(zeros, 7), std::rotl(7u, 35)); // rotl(7, 35 mod 32)
 }
 
