@@ -37,9 +37,11 @@ bool is_calendar_text(const char *text) {
 
 // Both snprintf calls below cut their output on purpose: the size message
 // never fits a buffer below 32 bytes, and the microseconds keep only their
-// first six digits.
+// first six digits. Only gcc has this warning; clang would reject its name.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-truncation"
+#endif
 
 extern "C" {
 
@@ -88,4 +90,6 @@ void ctime_with_usec(const struct timeval *time_value, char *buf,
 
 }  // extern "C"
 
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
