@@ -4,22 +4,18 @@
 // object: the *_via_pointer row calls the same STAILQ functions through
 // pointers (the indirection alone), and the two_empty_calls rows price a call
 // into the library that does almost nothing against one in this binary.
+// The shared_stailq row runs the STAILQ operations from a shared object of
+// their own, so that both sides pay the same kind of call.
 #include <benchmark/benchmark.h>
-#include <sys/queue.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "plovikutils.h"
+#include "stailq_shared.h"
 
 namespace {
-
-struct Node {
-    STAILQ_ENTRY(Node) entry;  // offset 0: also the link word of the sll list
-    std::uint32_t payload;
-};
-STAILQ_HEAD(NodeQueue, Node);
 
 constexpr std::uint32_t kLinkOffset = 0;
 
@@ -109,6 +105,21 @@ void BM_stailq_tail_head_cycle_via_pointer(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The same STAILQ operations in a shared object: the call costs what ours do.
+void BM_shared_stailq_tail_head_cycle(benchmark::State &state) {
+    std::vector<Node> nodes = make_nodes(static_cast<std::size_t>(state.range(0)));
+    NodeQueue q;
+    STAILQ_INIT(&q);
+    for (Node &n : nodes) shared_stailq_link_tail(&q, &n);
+    for (auto _ : state) {
+        Node *e;
+        shared_stailq_unlink_head(&q, &e);
+        shared_stailq_link_tail(&q, e);
+        benchmark::DoNotOptimize(e);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 void BM_sll_two_empty_calls(benchmark::State &state) {
     sll_list list;
     sll_init(&list, kLinkOffset);
@@ -159,6 +170,7 @@ void BM_stailq_walk(benchmark::State &state) {
 BENCHMARK(BM_sll_tail_head_cycle)->Arg(64);
 BENCHMARK(BM_stailq_tail_head_cycle)->Arg(64);
 BENCHMARK(BM_stailq_tail_head_cycle_via_pointer)->Arg(64);
+BENCHMARK(BM_shared_stailq_tail_head_cycle)->Arg(64);
 BENCHMARK(BM_sll_two_empty_calls);
 BENCHMARK(BM_local_two_empty_calls);
 BENCHMARK(BM_sll_walk)->Arg(16)->Arg(1024);

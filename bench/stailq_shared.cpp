@@ -1,0 +1,18 @@
+// STAILQ operations behind a shared object boundary (see stailq_shared.h).
+#include "stailq_shared.h"
+
+extern "C" {
+
+void shared_stailq_link_tail(NodeQueue *q, Node *n) {
+    STAILQ_INSERT_TAIL(q, n, entry);
+}
+
+int shared_stailq_unlink_head(NodeQueue *q, Node **removed) {
+    Node *first = STAILQ_FIRST(q);
+    if (first == nullptr) return 0;
+    *removed = first;
+    STAILQ_REMOVE_HEAD(q, entry);
+    return 1;
+}
+
+}  // extern "C"
