@@ -77,44 +77,32 @@ void BM_sll_tail_head_cycle(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_stailq_tail_head_cycle(benchmark::State &state) {
+// The STAILQ side of the cycle, by where its two operations are called:
+// in this binary, through pointers, or in a shared object of their own
+// (whose call costs what ours do).
+struct InBinary {
+    static void link_tail(NodeQueue *q, Node *n) { stailq_link_tail(q, n); }
+    static int unlink_head(NodeQueue *q, Node **e) { return stailq_unlink_head(q, e); }
+};
+struct ViaPointer {
+    static void link_tail(NodeQueue *q, Node *n) { g_link_tail(q, n); }
+    static int unlink_head(NodeQueue *q, Node **e) { return g_unlink_head(q, e); }
+};
+struct InSharedObject {
+    static void link_tail(NodeQueue *q, Node *n) { shared_stailq_link_tail(q, n); }
+    static int unlink_head(NodeQueue *q, Node **e) { return shared_stailq_unlink_head(q, e); }
+};
+
+template <typename Ops>
+void BM_stailq_cycle(benchmark::State &state) {
     std::vector<Node> nodes = make_nodes(static_cast<std::size_t>(state.range(0)));
     NodeQueue q;
     STAILQ_INIT(&q);
     for (Node &n : nodes) stailq_link_tail(&q, &n);
     for (auto _ : state) {
         Node *e;
-        stailq_unlink_head(&q, &e);
-        stailq_link_tail(&q, e);
-        benchmark::DoNotOptimize(e);
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
-void BM_stailq_tail_head_cycle_via_pointer(benchmark::State &state) {
-    std::vector<Node> nodes = make_nodes(static_cast<std::size_t>(state.range(0)));
-    NodeQueue q;
-    STAILQ_INIT(&q);
-    for (Node &n : nodes) stailq_link_tail(&q, &n);
-    for (auto _ : state) {
-        Node *e;
-        g_unlink_head(&q, &e);
-        g_link_tail(&q, e);
-        benchmark::DoNotOptimize(e);
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
-// The same STAILQ operations in a shared object: the call costs what ours do.
-void BM_shared_stailq_tail_head_cycle(benchmark::State &state) {
-    std::vector<Node> nodes = make_nodes(static_cast<std::size_t>(state.range(0)));
-    NodeQueue q;
-    STAILQ_INIT(&q);
-    for (Node &n : nodes) shared_stailq_link_tail(&q, &n);
-    for (auto _ : state) {
-        Node *e;
-        shared_stailq_unlink_head(&q, &e);
-        shared_stailq_link_tail(&q, e);
+        Ops::unlink_head(&q, &e);
+        Ops::link_tail(&q, e);
         benchmark::DoNotOptimize(e);
     }
     state.SetItemsProcessed(state.iterations());
@@ -168,9 +156,9 @@ void BM_stailq_walk(benchmark::State &state) {
 }  // namespace
 
 BENCHMARK(BM_sll_tail_head_cycle)->Arg(64);
-BENCHMARK(BM_stailq_tail_head_cycle)->Arg(64);
-BENCHMARK(BM_stailq_tail_head_cycle_via_pointer)->Arg(64);
-BENCHMARK(BM_shared_stailq_tail_head_cycle)->Arg(64);
+BENCHMARK(BM_stailq_cycle<InBinary>)->Name("BM_stailq_tail_head_cycle")->Arg(64);
+BENCHMARK(BM_stailq_cycle<ViaPointer>)->Name("BM_stailq_tail_head_cycle_via_pointer")->Arg(64);
+BENCHMARK(BM_stailq_cycle<InSharedObject>)->Name("BM_shared_stailq_tail_head_cycle")->Arg(64);
 BENCHMARK(BM_sll_two_empty_calls);
 BENCHMARK(BM_local_two_empty_calls);
 BENCHMARK(BM_sll_walk)->Arg(16)->Arg(1024);
