@@ -7,7 +7,9 @@
  *
  * Shared state: the text pools and their counters. Their functions are called
  * from one thread at a time (or under the caller's own lock); everything else
- * keeps no state, except that ctime_with_usec uses the process-wide ctime text.
+ * keeps no state and may run in any number of threads at once. ctime_with_usec
+ * among them: it leaves alone the storage that ctime, asctime, localtime and
+ * gmtime share, so the texts and fields they returned stay as they were.
  */
 #ifndef PLOVIKUTILS_H
 #define PLOVIKUTILS_H
@@ -271,14 +273,38 @@ PLOVIKUTILS_API void img_ver_flat2tuple(uint32_t flat_version,
 
 #define PLOVIKUTILS_CTIME_USEC_SIZE 32
 
-/* "Tue Nov 14 22:13:20.123456 2023" in exactly 32 bytes of buf (local time).
- * Below 32 bytes the buffer gets the size message cut to fit; never more
- * than 32 bytes or buf_size_bytes are written, nothing for a negative size.
- * Seconds that ctime cannot show in 24 characters (years before 1000 or after
- * 9999 with a 64-bit time_t, or a failed conversion) give the fixed 31
- * characters "??? ??? ?? ??:??:??.?????? ????". errno is left as it was. */
+/* A caller built with a 64-bit time_t where the C library's default has 32
+ * bits (_TIME_BITS=64 on 32-bit glibc targets) passes the 16-byte struct
+ * timeval: its calls go to ctime_with_usec_time64, as the C library's own do
+ * to its 64-bit-time functions. Other callers reach ctime_with_usec itself. */
+#if defined(__USE_TIME_BITS64) && defined(__TIMESIZE) && __TIMESIZE == 32
+#define PLOVIKUTILS_TIME64_ENTRY(name) __asm__(#name "_time64")
+#else
+#define PLOVIKUTILS_TIME64_ENTRY(name)
+#endif
+
+/* "Tue Nov 14 22:13:20.123456 2023" in exactly 32 bytes of buf (local time,
+ * as ctime shows it), for any seconds the caller's time_t holds.
+ * Below 32 bytes buf gets "32 > N=buf_size_bytes given to ctime_with_usec"
+ * (N the size given), always cut to the buffer. Never more than 32 bytes or
+ * buf_size_bytes are written, nothing for a negative size.
+ * Microseconds are the low 32 bits of tv_usec, unsigned; above 999999 their
+ * first 6 digits show (1234567 gives ".123456").
+ * Years that ctime does not write in 4 characters (all but 1000..9999 and
+ * -999..-100), or a failed conversion, give the fixed 31 characters
+ * "??? ??? ?? ??:??:??.?????? ????". errno is left as it was.
+ * Pointers are not checked: time_value must be readable (it is not read for
+ * a size below 32) and buf writable for the size given. */
 PLOVIKUTILS_API void ctime_with_usec(const struct timeval *time_value,
-                                     char *buf, int32_t buf_size_bytes);
+                                     char *buf, int32_t buf_size_bytes)
+    PLOVIKUTILS_TIME64_ENTRY(ctime_with_usec);
+
+/* The entry for callers with a 64-bit time_t, under its own name; where
+ * time_t has 64 bits by default it is ctime_with_usec itself. */
+#if defined(__USE_TIME_BITS64) || (defined(__TIMESIZE) && __TIMESIZE == 64)
+PLOVIKUTILS_API void ctime_with_usec_time64(const struct timeval *time_value,
+                                            char *buf, int32_t buf_size_bytes);
+#endif
 
 #ifdef __cplusplus
 }

@@ -15,7 +15,8 @@ int plovikutils_header_c_check(void)
     struct timeval when = {0, 0};
     sll_walk_fn walk = 0;
     char *(*text)(ip_addr) = ip_addr_str;
+    void (*when_text)(const struct timeval *, char *, int32_t) = ctime_with_usec;
     return (int)(sizeof addr + sizeof mac + sizeof list + sizeof rec + sizeof tuple +
                  sizeof when + sizeof(capture_buf)) +
-           (walk == 0) + (text != 0);
+           (walk == 0) + (text != 0) + (when_text != 0);
 }

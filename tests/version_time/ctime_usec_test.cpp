@@ -1,6 +1,7 @@
 // ctime_with_usec, with the time zone set to UTC so that ctime's local time
 // is the time gmtime gives.
 #include "plovikutils.h"
+#include "time_text_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -36,41 +37,16 @@ timeval make_time(time_t seconds, uint32_t usec) {
     return tv;
 }
 
-// The expected text built from gmtime's fields, without ctime or strftime.
-std::string reference_text(time_t seconds, uint32_t usec) {
-    static const char *const weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const std::tm *tm = std::gmtime(&seconds);
-    if (tm == nullptr) {
-        return "gmtime failed";
+// The text ctime gives for the seconds in the current zone, with the
+// microseconds set in: the C library's own conversion as the reference.
+std::string ctime_reference(time_t seconds, uint32_t usec) {
+    const char *calendar = std::ctime(&seconds);
+    if (calendar == nullptr || std::strlen(calendar) != 25) {
+        return kUnknownTime;
     }
-    // The first six digits of the decimal value, padded to six with zeros.
-    std::string digits = std::to_string(usec);
-    if (digits.size() < 6) {
-        digits.insert(0, 6 - digits.size(), '0');
-    }
-    digits.resize(6);
-
-    std::string text;
-    text += weekdays[tm->tm_wday];
-    text += ' ';
-    text += months[tm->tm_mon];
-    text += ' ';
-    text += tm->tm_mday < 10 ? ' ' : static_cast<char>('0' + tm->tm_mday / 10);
-    text += static_cast<char>('0' + tm->tm_mday % 10);
-    for (int field : {tm->tm_hour, tm->tm_min, tm->tm_sec}) {
-        text += ' ';
-        text += static_cast<char>('0' + field / 10);
-        text += static_cast<char>('0' + field % 10);
-    }
-    text[13] = ':';
-    text[16] = ':';
-    text += '.';
-    text += digits;
-    text += ' ';
-    text += std::to_string(static_cast<long long>(tm->tm_year) + 1900);
-    return text;
+    char usec_text[16];
+    std::snprintf(usec_text, sizeof usec_text, ".%06lu", static_cast<unsigned long>(usec));
+    return std::string(calendar, 19) + std::string(usec_text, 7) + std::string(calendar + 19, 5);
 }
 
 class CtimeWithUsec : public ::testing::Test {
@@ -223,7 +199,7 @@ TEST_F(CtimeWithUsec, RandomSecondsMatchGmtime) {
     for (int n = 0; n < 20000; ++n) {
         const time_t s = static_cast<time_t>(seconds(rng));
         const uint32_t u = n % 2 == 0 ? small_usecs(rng) : usecs(rng);
-        const std::string expected = reference_text(s, u);
+        const std::string expected = reference_time_text(s, u);
         const Buffer buf = format(s, u);
         ASSERT_EQ(std::string(buf.data(), 31), expected) << "seconds " << static_cast<long long>(s)
                                                           << " usec " << u;
@@ -232,18 +208,27 @@ TEST_F(CtimeWithUsec, RandomSecondsMatchGmtime) {
     }
 }
 
-// With a 64-bit time_t ctime gives no 24-character text before the year 1000
-// or after 9999, and no text at all when the year leaves the range of int.
-TEST_F(CtimeWithUsec, SecondsOutsideFourDigitYearsGiveTheFixedText) {
+// With a 64-bit time_t ctime gives no 24-character text for years outside
+// 1000..9999 and -999..-100, and no text at all when the year leaves the
+// range of int.
+TEST_F(CtimeWithUsec, SecondsOutsideFourCharacterYearsGiveTheFixedText) {
     if constexpr (sizeof(time_t) > 4) {
         const long long first_of_1000 = -30610224000LL;  // Wed Jan  1 00:00:00 1000
         const long long last_of_9999 = 253402300799LL;   // Fri Dec 31 23:59:59 9999
-        expect_text(format(static_cast<time_t>(first_of_1000), 5), reference_text(static_cast<time_t>(first_of_1000), 5));
-        expect_text(format(static_cast<time_t>(last_of_9999), 5), reference_text(static_cast<time_t>(last_of_9999), 5));
-        EXPECT_EQ(reference_text(static_cast<time_t>(first_of_1000), 5), "Wed Jan  1 00:00:00.000005 1000");
-        EXPECT_EQ(reference_text(static_cast<time_t>(last_of_9999), 5), "Fri Dec 31 23:59:59.000005 9999");
+        expect_text(format(static_cast<time_t>(first_of_1000), 5), reference_time_text(static_cast<time_t>(first_of_1000), 5));
+        expect_text(format(static_cast<time_t>(last_of_9999), 5), reference_time_text(static_cast<time_t>(last_of_9999), 5));
+        EXPECT_EQ(reference_time_text(static_cast<time_t>(first_of_1000), 5), "Wed Jan  1 00:00:00.000005 1000");
+        EXPECT_EQ(reference_time_text(static_cast<time_t>(last_of_9999), 5), "Fri Dec 31 23:59:59.000005 9999");
+
+        // ctime writes these negative years in 4 characters too, sign included.
+        const long long first_of_minus_999 = -93692592000LL;  // Thu Jan  1 00:00:00 -999
+        const long long last_of_minus_100 = -65291356801LL;   // Mon Dec 31 23:59:59 -100
+        expect_text(format(static_cast<time_t>(first_of_minus_999), 5), "Thu Jan  1 00:00:00.000005 -999");
+        expect_text(format(static_cast<time_t>(last_of_minus_100), 5), "Mon Dec 31 23:59:59.000005 -100");
 
         const long long outside[] = {
+            first_of_minus_999 - 1,  // year -1000: 25 characters
+            last_of_minus_100 + 1,   // year -99: 23 characters
             first_of_1000 - 1,     // year 999: 23 characters
             last_of_9999 + 1,      // year 10000: 25 characters
             -62135596800LL,        // year 1
@@ -260,6 +245,42 @@ TEST_F(CtimeWithUsec, SecondsOutsideFourDigitYearsGiveTheFixedText) {
     } else {
         GTEST_SKIP() << "a 32-bit time_t spans only the years 1901 to 2038";
     }
+}
+
+// Local time as ctime shows it, in zones given as POSIX rules (no zone files
+// needed): TZ is changed without tzset, as ctime follows TZ on every call.
+TEST_F(CtimeWithUsec, LocalTimeAsCtimeShowsItInEveryZone) {
+    const time_t seconds[] = {0, -1, 1700000000, 1689000000, INT32_MAX, INT32_MIN, 1699162200};
+    for (const char *zone : {"EST5EDT,M3.2.0,M11.1.0", "JST-9", "NPT-5:45", "UTC"}) {
+        setenv("TZ", zone, 1);
+        for (time_t s : seconds) {
+            SCOPED_TRACE(std::string(zone) + " " + std::to_string(static_cast<long long>(s)));
+            const Buffer buf = format(s, 250001);
+            EXPECT_EQ(std::string(buf.data(), 31), ctime_reference(s, 250001));
+        }
+    }
+    setenv("TZ", "JST-9", 1);
+    expect_text(format(0, 0), "Thu Jan  1 09:00:00.000000 1970");
+}
+
+// ctime, asctime, localtime and gmtime hand the program storage of the C
+// library's own; a call of ctime_with_usec changes none of it.
+TEST_F(CtimeWithUsec, LeavesTheTextsAndFieldsOfTheCLibraryAlone) {
+    const time_t earlier = 86400 * 365;
+    const char *calendar = std::ctime(&earlier);
+    ASSERT_NE(calendar, nullptr);
+    const std::string calendar_before = calendar;
+    const std::tm *fields = std::localtime(&earlier);
+    ASSERT_NE(fields, nullptr);
+    const std::tm fields_before = *fields;
+
+    expect_text(format(1700000000, 123456), "Tue Nov 14 22:13:20.123456 2023");
+
+    EXPECT_EQ(std::string(calendar), calendar_before);
+    EXPECT_EQ(calendar_before, "Fri Jan  1 00:00:00 1971\n");
+    EXPECT_EQ(fields->tm_year, fields_before.tm_year);
+    EXPECT_EQ(fields->tm_yday, fields_before.tm_yday);
+    EXPECT_EQ(fields->tm_hour, fields_before.tm_hour);
 }
 
 }  // namespace
