@@ -172,17 +172,36 @@ typedef int32_t (*sll_walk_fn)(void *element, void *user_arg);
  * sll_get_next of a null element and sll_walk with a null callback give null.
  * link_offset is a multiple of 4, so on 64-bit hosts the word may be unaligned.
  * Elements must stay valid while linked; an element is linked only once. */
+
+/* 1 done, 0 refused: an offset that is not a multiple of 4 writes nothing.
+ * Setting up a list that holds elements empties it; their link words stay. */
 PLOVIKUTILS_API int sll_init(sll_list *list, uint32_t link_offset);
+/* Truth values; a refused header counts as empty. */
 PLOVIKUTILS_API int sll_is_initialized(const sll_list *list);
 PLOVIKUTILS_API int sll_is_empty(const sll_list *list);
+/* 1 done, 0 refused. The element's link word is overwritten, so it need not
+ * be cleared first; nothing checks that the element is not already linked. */
 PLOVIKUTILS_API int sll_link_head(sll_list *list, void *element);
 PLOVIKUTILS_API int sll_link_tail(sll_list *list, void *element);
+/* The first, the last, or the next element; null past the end, for an empty
+ * list, for a removed element (its link word is null) and when refused. */
 PLOVIKUTILS_API void *sll_get_head(const sll_list *list);
 PLOVIKUTILS_API void *sll_get_tail(const sll_list *list);
 PLOVIKUTILS_API void *sll_get_next(const sll_list *list, const void *element);
+/* Calls callback on each element in list order. Mode 1 is a search: it stops
+ * at the first nonzero result and returns that element, else null; any other
+ * mode visits every element and returns null. The next element is read after
+ * the callback returns, so unlinking the current element ends the walk (do
+ * not free it there), and a tail linked at the last element is visited too. */
 PLOVIKUTILS_API void *sll_walk(sll_list *list, sll_walk_fn callback,
                                void *user_arg, int32_t walk_mode);
+/* 1 when removed (searched from the head; its link word becomes null); 0 with
+ * nothing changed for an element not on the list, a null one, an empty list
+ * or a refused header. */
 PLOVIKUTILS_API int sll_unlink(sll_list *list, void *element);
+/* Removes the first element: 1, and *removed receives it unless removed is
+ * null (it is removed all the same); 0 for an empty list or a refused header,
+ * *removed untouched. */
 PLOVIKUTILS_API int sll_unlink_head(sll_list *list, void **removed);
 
 /* ------------------------------------------------------------------------ */
@@ -228,17 +247,28 @@ PLOVIKUTILS_API uint32_t capture_fill_size(const capture_buf *buf);
 /* Capture dumps                                                            */
 /* ------------------------------------------------------------------------ */
 
-/* Hex dump to standard output, 16 bytes to a line; records of length 0 print
- * nothing. A null buffer prints nothing. Standard output is not flushed. */
+/* Hex dump to standard output. A record shows as the heading
+ * "\nTYPE %d LENGTH %d\n", then "\n" and its data in 32-bit groups of 8 hex
+ * digits, first byte first, 4 groups to a line parted by blanks, the last group
+ * completed by the zero pad bytes, then "\n". Type 1 with de ad be ef 01 02:
+ *     TYPE 1 LENGTH 6
+ *     deadbeef 01020000
+ * (each after an empty line). One "\n" ends the dump. Records of length 0
+ * print nothing. A null buffer prints nothing. Standard output is not flushed. */
 PLOVIKUTILS_API void capture_dump(const capture_buf *buf);
 
 /* The same text through the command-line print service of `print_context`,
- * sent once at the end. A null buffer makes no call. Tags pass through. */
+ * sent once at the end. A null buffer makes no call. Tags pass through:
+ * type_tag and length_tag must render a uint32_t read through the value
+ * pointer (value length 0), text_tag a group's 8 characters (value length 8);
+ * the stand-in service's CMD_PRT_TAG_U32_DEC, CMD_PRT_TAG_U32_DEC and
+ * CMD_PRT_TAG_TEXT give the text of capture_dump. */
 PLOVIKUTILS_API void capture_dump_be(void *print_context, const capture_buf *buf,
                                      uint32_t type_tag, uint32_t length_tag,
                                      uint32_t text_tag);
 
-/* One tagged value printed with a format holding one "%s". */
+/* One tagged value printed with a format holding one "%s" (cmd_prt_arg_make,
+ * then cmd_prt). It does not send: cmd_prt_send delivers the output. */
 PLOVIKUTILS_API void print_tag(void *print_context, const char *format,
                                uint32_t tag, const void *value,
                                uint32_t value_length);
