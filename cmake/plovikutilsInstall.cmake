@@ -1,7 +1,8 @@
 # What `cmake --install` adds beside the header and the libraries (installed
 # where they are built): a pkg-config file and a CMake package. Both are
 # relocatable, so a tree installed with --prefix or unpacked from the CPack
-# archive works wherever it lands.
+# archive works wherever it lands. Components: Runtime (the shared object),
+# Development (everything a caller builds with) and PrintServiceStandIn.
 include(CMakePackageConfigHelpers)
 
 set(PLOVIKUTILS_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/plovikutils CACHE STRING
@@ -13,6 +14,13 @@ install(EXPORT plovikutilsTargets
   FILE plovikutilsTargets.cmake
   DESTINATION ${PLOVIKUTILS_CMAKE_INSTALL_DIR}
   COMPONENT Development)
+if(TARGET cmdprt AND PLOVIKUTILS_INSTALL_STAND_IN)
+  install(EXPORT plovikutilsStandInTargets
+    NAMESPACE plovikutils::
+    FILE plovikutilsStandInTargets.cmake
+    DESTINATION ${PLOVIKUTILS_CMAKE_INSTALL_DIR}
+    COMPONENT PrintServiceStandIn)
+endif()
 configure_package_config_file(
   ${CMAKE_CURRENT_LIST_DIR}/plovikutilsConfig.cmake.in
   ${PROJECT_BINARY_DIR}/plovikutilsConfig.cmake
