@@ -22,7 +22,9 @@ set(failures "")
 foreach(pair "${BASELINE};${fresh}" "${TYPES_BASELINE};${fresh_types}")
   list(GET pair 0 baseline)
   list(GET pair 1 built)
-  execute_process(COMMAND ${ABIDIFF} ${baseline} ${built} RESULT_VARIABLE status)
+  # No suppression file of the machine may hide a change.
+  execute_process(COMMAND ${ABIDIFF} --no-default-suppression ${baseline} ${built}
+                  RESULT_VARIABLE status)
   if(NOT status MATCHES "^[0-9]+$")
     message(FATAL_ERROR "${ABIDIFF} did not run: ${status}")
   endif()
