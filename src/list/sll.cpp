@@ -33,6 +33,22 @@ bool sll_get_next_is_ours() {
     return resolved == &sll_get_next_of_this_library;
 }
 
+// One loop for each way of stepping and each mode, chosen before the walk:
+// a test less per element keeps the walk level with a plain STAILQ walk.
+template <bool StepInline, bool Search>
+void *walk_from(sll_list *list, sll_walk_fn callback, void *user_arg) {
+    void *current = list->head;
+    while (current != nullptr) {
+        if (callback(current, user_arg) != 0 && Search) {
+            return current;
+        }
+        // Read only after the callback: it may have unlinked the element
+        // (ending the walk) or linked a new tail (extending it).
+        current = StepInline ? sll_next_of(list, current) : sll_get_next(list, current);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 extern "C" {
@@ -109,18 +125,13 @@ void *sll_walk(sll_list *list, sll_walk_fn callback, void *user_arg, int32_t wal
     if (!sll_set_up(list) || callback == nullptr) {
         return nullptr;
     }
-    const bool step_inline = sll_get_next_is_ours();
-    void *current = list->head;
-    while (current != nullptr) {
-        const int32_t verdict = callback(current, user_arg);
-        if (walk_mode == 1 && verdict != 0) {
-            return current;
-        }
-        // Read only after the callback: it may have unlinked the element
-        // (ending the walk) or linked a new tail (extending it).
-        current = step_inline ? sll_next_of(list, current) : sll_get_next(list, current);
+    const bool search = walk_mode == 1;
+    if (sll_get_next_is_ours()) {
+        return search ? walk_from<true, true>(list, callback, user_arg)
+                      : walk_from<true, false>(list, callback, user_arg);
     }
-    return nullptr;
+    return search ? walk_from<false, true>(list, callback, user_arg)
+                  : walk_from<false, false>(list, callback, user_arg);
 }
 
 int sll_unlink(sll_list *list, void *element) {
