@@ -8,6 +8,10 @@
  * Shared state: the text pools and their counters. Their functions are called
  * from one thread at a time (or under the caller's own lock); everything else
  * keeps no state, except that ctime_with_usec uses the process-wide ctime text.
+ *
+ * Four functions marked "Replaceable" are called by others of the library
+ * through their exported names: a program's or a platform library's own
+ * definition, keeping the same contract, then serves those calls too.
  */
 #ifndef PLOVIKUTILS_H
 #define PLOVIKUTILS_H
@@ -90,6 +94,8 @@ extern PLOVIKUTILS_API uint32_t ipv6_prefix_string_next;
 /* Eight hex groups; a nonzero `compress` folds one run of zero groups to "::".
  * A null addr gives the empty text (plus the suffix) and still takes one slot;
  * never returns null. Texts are cut to 44 characters. */
+/* Replaceable: ipv6_prefix_str and ipv6_adj_str call it through this name
+ * and append their suffix in place to the text it returns (45 bytes). */
 PLOVIKUTILS_API char *ipv6_addr_str(const ipv6_addr *addr, int32_t compress);
 PLOVIKUTILS_API char *ipv6_prefix_str(const ipv6_addr *addr, int32_t prefix_len,
                                       int32_t compress);
@@ -177,6 +183,8 @@ PLOVIKUTILS_API int sll_link_head(sll_list *list, void *element);
 PLOVIKUTILS_API int sll_link_tail(sll_list *list, void *element);
 PLOVIKUTILS_API void *sll_get_head(const sll_list *list);
 PLOVIKUTILS_API void *sll_get_tail(const sll_list *list);
+/* Replaceable: sll_walk (once per element visited) and sll_unlink (once per
+ * element before the one removed) step through this name. */
 PLOVIKUTILS_API void *sll_get_next(const sll_list *list, const void *element);
 PLOVIKUTILS_API void *sll_walk(sll_list *list, sll_walk_fn callback,
                                void *user_arg, int32_t walk_mode);
@@ -199,10 +207,13 @@ typedef struct capture_buf {
 } capture_buf;
 
 /* Record at a multiple of 4 in the block: this header, then `length` data
- * bytes, then zero pad bytes up to the next multiple of 4. */
+ * bytes (`data` in C), then zero pad bytes up to the next multiple of 4. */
 typedef struct capture_rec {
     uint16_t type;
     uint16_t length;
+#ifndef __cplusplus
+    uint8_t data[]; /* at offset 4; C++ has no flexible array member, sizeof is 4 in both */
+#endif
 } capture_rec;
 
 /* Block for `record_space` bytes rounded up to a multiple of 4, plus 8.
@@ -215,7 +226,8 @@ PLOVIKUTILS_API void capture(capture_buf *buf, const void *data, uint16_t type,
                              uint32_t length);
 
 /* Bare append: the caller has made the tests of capture(), except that a
- * length above 65535 is still refused. */
+ * length above 65535 is still refused.
+ * Replaceable: capture appends each record it accepts through this name. */
 PLOVIKUTILS_API void capture_copy(capture_buf *buf, const void *data,
                                   uint16_t type, uint32_t length);
 
@@ -236,7 +248,8 @@ PLOVIKUTILS_API void capture_dump_be(void *print_context, const capture_buf *buf
                                      uint32_t type_tag, uint32_t length_tag,
                                      uint32_t text_tag);
 
-/* One tagged value printed with a format holding one "%s". */
+/* One tagged value printed with a format holding one "%s".
+ * Replaceable: capture_dump_be prints every type, length and group through it. */
 PLOVIKUTILS_API void print_tag(void *print_context, const char *format,
                                uint32_t tag, const void *value,
                                uint32_t value_length);
