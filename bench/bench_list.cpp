@@ -4,8 +4,8 @@
 // object: the *_via_pointer row calls the same STAILQ functions through
 // pointers (the indirection alone), and the two_empty_calls rows price a call
 // into the library that does almost nothing against one in this binary.
-// The shared_stailq row runs the STAILQ operations from a shared object of
-// their own, so that both sides pay the same kind of call.
+// The shared_stailq rows run the STAILQ operations and walk from a shared
+// object of their own, so that both sides pay the same kind of call.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -140,6 +140,17 @@ void BM_sll_walk(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The STAILQ walk in this binary or in the shared object of its own.
+struct WalkInBinary {
+    static void *walk(NodeQueue *q, sll_walk_fn f, void *arg) { return stailq_walk(q, f, arg); }
+};
+struct WalkInSharedObject {
+    static void *walk(NodeQueue *q, sll_walk_fn f, void *arg) {
+        return shared_stailq_walk(q, f, arg);
+    }
+};
+
+template <typename Ops>
 void BM_stailq_walk(benchmark::State &state) {
     std::vector<Node> nodes = make_nodes(static_cast<std::size_t>(state.range(0)));
     NodeQueue q;
@@ -147,7 +158,7 @@ void BM_stailq_walk(benchmark::State &state) {
     for (Node &n : nodes) stailq_link_tail(&q, &n);
     std::uint64_t sum = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(stailq_walk(&q, add_payload, &sum));
+        benchmark::DoNotOptimize(Ops::walk(&q, add_payload, &sum));
     }
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -162,4 +173,5 @@ BENCHMARK(BM_stailq_cycle<InSharedObject>)->Name("BM_shared_stailq_tail_head_cyc
 BENCHMARK(BM_sll_two_empty_calls);
 BENCHMARK(BM_local_two_empty_calls);
 BENCHMARK(BM_sll_walk)->Arg(16)->Arg(1024);
-BENCHMARK(BM_stailq_walk)->Arg(16)->Arg(1024);
+BENCHMARK(BM_stailq_walk<WalkInBinary>)->Name("BM_stailq_walk")->Arg(16)->Arg(1024);
+BENCHMARK(BM_stailq_walk<WalkInSharedObject>)->Name("BM_shared_stailq_walk")->Arg(16)->Arg(1024);

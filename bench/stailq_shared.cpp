@@ -15,4 +15,12 @@ int shared_stailq_unlink_head(NodeQueue *q, Node **removed) {
     return 1;
 }
 
+void *shared_stailq_walk(NodeQueue *q, std::int32_t (*callback)(void *, void *), void *arg) {
+    Node *n;
+    STAILQ_FOREACH(n, q, entry) {
+        callback(n, arg);
+    }
+    return nullptr;
+}
+
 }  // extern "C"

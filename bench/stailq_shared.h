@@ -18,6 +18,8 @@ STAILQ_HEAD(NodeQueue, Node);
 extern "C" {
 void shared_stailq_link_tail(NodeQueue *q, Node *n);
 int shared_stailq_unlink_head(NodeQueue *q, Node **removed);
+// STAILQ_FOREACH calling back for each node; the callback's results are ignored.
+void *shared_stailq_walk(NodeQueue *q, std::int32_t (*callback)(void *, void *), void *arg);
 }
 
 #endif

@@ -10,6 +10,10 @@
  * keeps no state and may run in any number of threads at once. ctime_with_usec
  * among them: it leaves alone the storage that ctime, asctime, localtime and
  * gmtime share, so the texts and fields they returned stay as they were.
+ *
+ * Four functions marked "Replaceable" are called by others of the library
+ * through their exported names: a program's or a platform library's own
+ * definition, keeping the same contract, then serves those calls too.
  */
 #ifndef PLOVIKUTILS_H
 #define PLOVIKUTILS_H
@@ -92,6 +96,8 @@ extern PLOVIKUTILS_API uint32_t ipv6_prefix_string_next;
 /* Eight hex groups; a nonzero `compress` folds one run of zero groups to "::".
  * A null addr gives the empty text (plus the suffix) and still takes one slot;
  * never returns null. Texts are cut to 44 characters. */
+/* Replaceable: ipv6_prefix_str and ipv6_adj_str call it through this name
+ * and append their suffix in place to the text it returns (45 bytes). */
 PLOVIKUTILS_API char *ipv6_addr_str(const ipv6_addr *addr, int32_t compress);
 PLOVIKUTILS_API char *ipv6_prefix_str(const ipv6_addr *addr, int32_t prefix_len,
                                       int32_t compress);
@@ -187,6 +193,8 @@ PLOVIKUTILS_API int sll_link_tail(sll_list *list, void *element);
  * list, for a removed element (its link word is null) and when refused. */
 PLOVIKUTILS_API void *sll_get_head(const sll_list *list);
 PLOVIKUTILS_API void *sll_get_tail(const sll_list *list);
+/* Replaceable: sll_walk (once per element visited) and sll_unlink (once per
+ * element before the one removed) step through this name. */
 PLOVIKUTILS_API void *sll_get_next(const sll_list *list, const void *element);
 /* Calls callback on each element in list order. Mode 1 is a search: it stops
  * at the first nonzero result and returns that element, else null; any other
@@ -220,10 +228,13 @@ typedef struct capture_buf {
 } capture_buf;
 
 /* Record at a multiple of 4 in the block: this header, then `length` data
- * bytes, then zero pad bytes up to the next multiple of 4. */
+ * bytes (`data` in C), then zero pad bytes up to the next multiple of 4. */
 typedef struct capture_rec {
     uint16_t type;
     uint16_t length;
+#ifndef __cplusplus
+    uint8_t data[]; /* at offset 4; C++ has no flexible array member, sizeof is 4 in both */
+#endif
 } capture_rec;
 
 /* Block for `record_space` bytes rounded up to a multiple of 4, plus 8.
@@ -236,7 +247,8 @@ PLOVIKUTILS_API void capture(capture_buf *buf, const void *data, uint16_t type,
                              uint32_t length);
 
 /* Bare append: the caller has made the tests of capture(), except that a
- * length above 65535 is still refused. */
+ * length above 65535 is still refused.
+ * Replaceable: capture appends each record it accepts through this name. */
 PLOVIKUTILS_API void capture_copy(capture_buf *buf, const void *data,
                                   uint16_t type, uint32_t length);
 
@@ -268,7 +280,8 @@ PLOVIKUTILS_API void capture_dump_be(void *print_context, const capture_buf *buf
                                      uint32_t text_tag);
 
 /* One tagged value printed with a format holding one "%s" (cmd_prt_arg_make,
- * then cmd_prt). It does not send: cmd_prt_send delivers the output. */
+ * then cmd_prt). It does not send: cmd_prt_send delivers the output.
+ * Replaceable: capture_dump_be prints every type, length and group through it. */
 PLOVIKUTILS_API void print_tag(void *print_context, const char *format,
                                uint32_t tag, const void *value,
                                uint32_t value_length);

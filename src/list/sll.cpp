@@ -4,9 +4,52 @@
 #include "plovikutils.h"
 #include "sll_link.h"
 
+using plovikutils::detail::sll_next_of;
 using plovikutils::detail::sll_read_link;
 using plovikutils::detail::sll_set_up;
 using plovikutils::detail::sll_write_link;
+
+extern "C" {
+
+// This file's sll_get_next under a hidden name: the dynamic linker cannot
+// point it at a replacement, so it tells whether the exported name is ours.
+__attribute__((visibility("hidden"), alias("sll_get_next")))
+void *sll_get_next_of_this_library(const sll_list *list, const void *element);
+
+}  // extern "C"
+
+namespace {
+
+using sll_next_fn = void *(*)(const sll_list *, const void *);
+
+// sll_walk and sll_unlink step with the exported sll_get_next, which a
+// program or a preloaded library may replace. Asked once per call: when the
+// name resolves to this library's definition the steps are made inline, with
+// the same code; otherwise every step calls the name. The volatile keeps the
+// compiler from folding the comparison: the address must be the one the
+// dynamic linker gave the name (the build keeps it interposable).
+bool sll_get_next_is_ours() {
+    const volatile sll_next_fn resolved = &sll_get_next;
+    return resolved == &sll_get_next_of_this_library;
+}
+
+// One loop for each way of stepping and each mode, chosen before the walk:
+// a test less per element keeps the walk level with a plain STAILQ walk.
+template <bool StepInline, bool Search>
+void *walk_from(sll_list *list, sll_walk_fn callback, void *user_arg) {
+    void *current = list->head;
+    while (current != nullptr) {
+        if (callback(current, user_arg) != 0 && Search) {
+            return current;
+        }
+        // Read only after the callback: it may have unlinked the element
+        // (ending the walk) or linked a new tail (extending it).
+        current = StepInline ? sll_next_of(list, current) : sll_get_next(list, current);
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -75,27 +118,20 @@ void *sll_get_tail(const sll_list *list) {
 }
 
 void *sll_get_next(const sll_list *list, const void *element) {
-    if (!sll_set_up(list) || element == nullptr) {
-        return nullptr;
-    }
-    return sll_read_link(element, list->link_offset);
+    return sll_next_of(list, element);
 }
 
 void *sll_walk(sll_list *list, sll_walk_fn callback, void *user_arg, int32_t walk_mode) {
     if (!sll_set_up(list) || callback == nullptr) {
         return nullptr;
     }
-    void *current = list->head;
-    while (current != nullptr) {
-        const int32_t verdict = callback(current, user_arg);
-        if (walk_mode == 1 && verdict != 0) {
-            return current;
-        }
-        // Read only after the callback: it may have unlinked the element
-        // (ending the walk) or linked a new tail (extending it).
-        current = sll_get_next(list, current);
+    const bool search = walk_mode == 1;
+    if (sll_get_next_is_ours()) {
+        return search ? walk_from<true, true>(list, callback, user_arg)
+                      : walk_from<true, false>(list, callback, user_arg);
     }
-    return nullptr;
+    return search ? walk_from<false, true>(list, callback, user_arg)
+                  : walk_from<false, false>(list, callback, user_arg);
 }
 
 int sll_unlink(sll_list *list, void *element) {
@@ -107,9 +143,11 @@ int sll_unlink(sll_list *list, void *element) {
     if (element == list->head) {
         list->head = sll_read_link(element, offset);
     } else {
+        const bool step_inline = sll_get_next_is_ours();
         void *current = list->head;
         for (;;) {
-            void *successor = sll_get_next(list, current);
+            void *successor =
+                step_inline ? sll_next_of(list, current) : sll_get_next(list, current);
             if (successor == nullptr) {
                 return 0;
             }

@@ -28,6 +28,15 @@ inline void sll_write_link(void *element, std::uint32_t offset, void *next) {
     std::memcpy(static_cast<unsigned char *>(element) + offset, &next, sizeof next);
 }
 
+// What sll_get_next gives; the walk and the unlink search step with this
+// themselves only while the exported sll_get_next is the library's own.
+inline void *sll_next_of(const sll_list *list, const void *element) {
+    if (!sll_set_up(list) || element == nullptr) {
+        return nullptr;
+    }
+    return sll_read_link(element, list->link_offset);
+}
+
 }  // namespace plovikutils::detail
 
 #endif

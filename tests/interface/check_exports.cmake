@@ -3,7 +3,9 @@
 # - every defined dynamic symbol is a listed name, unversioned: no C++ name,
 #   no helper, none of the print service's names;
 # - a listed data object is a data symbol of exactly its listed size, a listed
-#   function is a code symbol;
+#   function is a code symbol (sizes are exact in sanitizer builds too: the
+#   library keeps its exported names interposable, and AddressSanitizer adds
+#   no redzone to an object that a program may replace);
 # - every listed name is exported;
 # - the library refers to no C++ runtime name (in a sanitizer build, where the
 #   library is linked without -z defs, nothing else would catch it).

@@ -3,6 +3,13 @@
 #include "plovikutils.h"
 #include "plovikutils.h" /* the include guard holds */
 
+#include <stddef.h>
+
+/* The record's data follows its 4-byte header; C99 has no static assertion,
+ * so a negative array size stops the build. */
+typedef char capture_rec_data_at_offset_4[offsetof(capture_rec, data) == 4 ? 1 : -1];
+typedef char capture_rec_header_is_4_bytes[sizeof(capture_rec) == 4 ? 1 : -1];
+
 int plovikutils_header_c_check(void);
 
 int plovikutils_header_c_check(void)
