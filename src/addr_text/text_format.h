@@ -1,4 +1,4 @@
-// Digit conversion and slot handling shared by the address texts.
+// Digit conversion and buffer handling shared by the address texts.
 //
 // Every writer appends exactly the characters that printf would give for the
 // matching conversion ("%d", "%u", "%x", "%02x") and returns the new end; none
@@ -38,12 +38,12 @@ constexpr std::array<char, 512> make_hex_pairs()
     return t;
 }
 
-// Decimal text of each octet padded to four bytes, the digit count in the
-// last byte: a single 4-byte copy writes the digits and the count gives the
-// step. The copy leaves up to 3 scratch bytes past the digits, so it is only
-// for a local buffer that the following pieces overwrite.
+// Decimal text of each octet, NUL-padded to four bytes, and its digit count:
+// one 4-byte copy writes the digits wherever the bytes after them are written
+// again later, and the count gives the step.
 struct octet_text {
     char c[4];
+    uint8_t len;
 };
 
 constexpr std::array<octet_text, 256> make_octet_texts()
@@ -56,7 +56,7 @@ constexpr std::array<octet_text, 256> make_octet_texts()
         if (i >= 10)
             t[i].c[n++] = static_cast<char>('0' + i / 10 % 10);
         t[i].c[n++] = static_cast<char>('0' + i % 10);
-        t[i].c[3] = static_cast<char>(n);
+        t[i].len = static_cast<uint8_t>(n);
     }
     return t;
 }
@@ -66,25 +66,39 @@ inline constexpr std::array<char, 512> hex_pairs = make_hex_pairs();
 inline constexpr std::array<octet_text, 256> octet_texts = make_octet_texts();
 inline constexpr char hex_digits[] = "0123456789abcdef";
 
-// "%u" of an octet; may write 3 scratch bytes past the returned end (see above).
-inline char *put_octet_scratch(char *p, unsigned octet)
+// "%u" of an octet; may write 3 spare bytes past the returned end, which the
+// caller must write again (a separator and more text, or a longer suffix).
+inline char *put_octet_spare(char *p, unsigned octet)
 {
     const octet_text &t = octet_texts[octet & 255u];
     std::memcpy(p, t.c, 4);
-    return p + t.c[3];
+    return p + t.len;
 }
 
-// "%d.%d.%d.%d" of an IPv4 address, most significant octet first; may write
-// 3 scratch bytes past the returned end.
-inline char *put_ipv4_scratch(char *p, uint32_t addr)
+// "%u" of an octet and its NUL, nothing past the NUL: a 4-byte copy only for
+// three digits, where its fourth byte is the NUL; else two bytes, then the NUL.
+inline char *put_octet_end(char *p, unsigned octet)
 {
-    p = put_octet_scratch(p, addr >> 24);
+    const octet_text &t = octet_texts[octet & 255u];
+    if (t.len == 3)
+        std::memcpy(p, t.c, 4);
+    else
+        std::memcpy(p, t.c, 2);
+    p[t.len] = '\0';
+    return p + t.len;
+}
+
+// "%d.%d.%d." of the three high octets, most significant first; may write 3
+// spare bytes past the returned end (see put_octet_spare).
+inline char *put_ipv4_head(char *p, uint32_t addr)
+{
+    p = put_octet_spare(p, addr >> 24);
     *p++ = '.';
-    p = put_octet_scratch(p, (addr >> 16) & 255u);
+    p = put_octet_spare(p, (addr >> 16) & 255u);
     *p++ = '.';
-    p = put_octet_scratch(p, (addr >> 8) & 255u);
+    p = put_octet_spare(p, (addr >> 8) & 255u);
     *p++ = '.';
-    return put_octet_scratch(p, addr & 255u);
+    return p;
 }
 
 inline unsigned decimal_digits(uint32_t v)
@@ -106,6 +120,15 @@ inline unsigned decimal_digits(uint32_t v)
 // "%u": the digit count is known first so the digits go straight to place.
 inline char *put_u32_dec(char *p, uint32_t v)
 {
+    if (v < 100) {
+        // Prefix lengths: one table step, no digit count.
+        if (v < 10) {
+            *p = static_cast<char>('0' + v);
+            return p + 1;
+        }
+        std::memcpy(p, &decimal_pairs[2 * v], 2);
+        return p + 2;
+    }
     char *end = p + decimal_digits(v);
     char *q = end;
     while (v >= 100) {
@@ -132,12 +155,16 @@ inline char *put_i32_dec(char *p, int32_t v)
     return put_u32_dec(p, magnitude);
 }
 
+inline unsigned hex_digit_count(uint32_t v)
+{
+    return (35u - static_cast<unsigned>(std::countl_zero(v | 1u))) / 4;
+}
+
 // "%x": lower case, no leading zeros, "0" for zero. The digit count comes
 // from the highest set bit; whole bytes then go two digits per table step.
 inline char *put_u32_hex(char *p, uint32_t v)
 {
-    const unsigned bits = 32u - static_cast<unsigned>(std::countl_zero(v | 1u));
-    char *end = p + (bits + 3) / 4;
+    char *end = p + hex_digit_count(v);
     char *q = end;
     while (q - p >= 2) {
         q -= 2;
@@ -174,13 +201,33 @@ inline char *put_group_hex(char *p, unsigned hi, unsigned lo)
 }
 
 // What snprintf(dst, size, "%s", text) leaves: at most size - 1 characters
-// and a NUL, nothing written past them. size is at least 1.
+// and a NUL, nothing written past them; nothing at all for size 0.
 inline void copy_cut(char *dst, std::size_t size, const char *text, std::size_t len)
 {
+    if (size == 0)
+        return;
     if (len > size - 1)
         len = size - 1;
     std::memcpy(dst, text, len);
     dst[len] = '\0';
+}
+
+// The caller-buffer contract, as snprintf(buf, size, "%s", text) of the text
+// that `write` makes: `write(p)` writes the whole text and its NUL from p,
+// nothing past the NUL, and returns the NUL's address. When the text surely
+// fits (size > longest, its most characters for these values) it goes straight
+// into buf; else it is made in a local buffer and cut on the way.
+template <std::size_t Room, class Write>
+char *write_cut(char *buf, std::size_t size, std::size_t longest, Write write)
+{
+    if (size > longest) {
+        write(buf);
+        return buf;
+    }
+    char text[Room];
+    const char *end = write(text);
+    copy_cut(buf, size, text, static_cast<std::size_t>(end - text));
+    return buf;
 }
 
 }  // namespace plovikutils::detail
