@@ -24,13 +24,17 @@ static_assert(slot_size > address_longest, "an address text always fits its slot
 static_assert(PLOVIKUTILS_IPV6_PREFIX_STR_SIZE == address_longest + 1 + 11 + 1, "\"/-2147483648\"");
 static_assert(PLOVIKUTILS_IPV6_ADJ_STR_SIZE == address_longest + 1 + 8 + 1, "\":ffffffff\"");
 
-// Bit i is set when byte i of the address is zero.
-uint32_t zero_byte_mask(const uint8_t *b)
+// Bit k is set when group k of the address is zero. A 16-bit load is zero
+// whatever the host's byte order.
+unsigned zero_groups(const uint8_t *b)
 {
-    uint32_t m = 0;
-    for (unsigned i = 0; i < 16; ++i)
-        m |= static_cast<uint32_t>(b[i] == 0) << i;
-    return m;
+    unsigned zeros = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+        uint16_t g;
+        std::memcpy(&g, b + 2 * k, 2);
+        zeros |= static_cast<unsigned>(g == 0) << k;
+    }
+    return zeros;
 }
 
 // Zero groups first to end - 1 are shown as "::"; first is 8 when none is.
@@ -39,43 +43,67 @@ struct zero_run {
     unsigned end;
 };
 
-// The run that the group table and its run test pick. Zero groups are tested
-// in order until one passes; within one run of zero bytes only its first zero
-// group can pass (the later ones count fewer bytes against the same later
-// runs), and it passes when the run, counted from that group, is at least as
-// long as every run after it. One pass over the runs from the last backward
-// therefore keeps the earliest run that passes.
-zero_run compressed_run(const uint8_t *b)
+// The run that the group table and its run test pick, from the runs of zero
+// groups alone. Zero groups are tested in order until one passes; within a
+// run only its first group can pass (the later ones count fewer bytes against
+// the same later runs). It passes when its run of zero bytes, counted from
+// it, is at least as long as every later run of zero bytes. A run of zero
+// bytes holding no zero group has at most 2 bytes and can never beat the 2 or
+// more counted from a zero group, so only the runs of zero groups count, each
+// with the zero low byte before it and the zero high byte after it. One pass
+// over them from the last backward keeps the earliest that passes.
+zero_run compressed_run(const uint8_t *b, unsigned zeros)
 {
-    uint32_t zeros = zero_byte_mask(b);
     zero_run chosen{8, 8};
     unsigned longest_later = 0;
     while (zeros != 0) {
         const unsigned end = 32u - static_cast<unsigned>(std::countl_zero(zeros));
         const uint32_t below = ~zeros & ((1u << end) - 1u);
-        const unsigned start = 32u - static_cast<unsigned>(std::countl_zero(below));
-        const unsigned first = (start + 1) / 2;
-        if (2 * first + 2 <= end && end - 2 * first >= longest_later)
-            chosen = {first, end / 2};
-        longest_later = std::max(longest_later, end - start);
-        zeros &= (1u << start) - 1u;
+        const unsigned first = 32u - static_cast<unsigned>(std::countl_zero(below));
+        const unsigned counted = 2 * (end - first) + (end < 8 && b[2 * end] == 0 ? 1 : 0);
+        if (counted >= longest_later)
+            chosen = {first, end};
+        const unsigned whole = counted + (first > 0 && b[2 * first - 1] == 0 ? 1 : 0);
+        longest_later = std::max(longest_later, whole);
+        zeros &= (1u << first) - 1u;
     }
     return chosen;
 }
 
+// A group and its ":"; up to 2 spare bytes past the returned end, which the
+// rest of the text (at least a group or ":" and the NUL) writes again.
 char *put_group_colon(char *p, const uint8_t *b, unsigned k)
 {
-    p = put_group_hex(p, b[2 * k], b[2 * k + 1]);
-    *p++ = ':';
-    return p;
+    const group_chars g = hex_group(load_be16(b + 2 * k));
+    store_chars(p, g.chars);
+    p[g.len] = ':';
+    return p + g.len + 1;
 }
 
-bool first_fifteen_zero(const uint8_t *b)
+// The last group and the NUL, nothing past the NUL: the 4-byte store only
+// where the group has 3 or 4 digits, so that it ends at or before the NUL.
+char *put_last_group(char *p, const uint8_t *b)
 {
-    uint8_t any = 0;
-    for (std::size_t i = 0; i < 15; ++i)
-        any = static_cast<uint8_t>(any | b[i]);
-    return any == 0;
+    const group_chars g = hex_group(load_be16(b + 14));
+    if (g.len >= 3) {
+        store_chars(p, g.chars);
+    } else {
+        p[0] = static_cast<char>(g.chars >> 24);
+        p[1] = static_cast<char>(g.chars >> 16);
+    }
+    p[g.len] = '\0';
+    return p + g.len;
+}
+
+// The all-zero address and ::1 have texts of their own. Whole words are
+// compared with zero, which is the same on either byte order.
+bool fixed_text(const uint8_t *b)
+{
+    uint32_t w0, w1, w2;
+    std::memcpy(&w0, b, 4);
+    std::memcpy(&w1, b + 4, 4);
+    std::memcpy(&w2, b + 8, 4);
+    return (w0 | w1 | w2) == 0 && load_be32(b + 12) <= 1;
 }
 
 // The address text and its NUL, nothing past the NUL; returns the NUL's
@@ -87,31 +115,29 @@ char *put_ipv6(char *p, const ipv6_addr *addr, bool compress)
         return p;
     }
     const uint8_t *b = addr->bytes;
-    if (first_fifteen_zero(b) && b[15] <= 1) {
+    if (fixed_text(b)) {
         std::memcpy(p, b[15] == 0 ? "0::" : "::1", 4);
         return p + 3;
     }
-    unsigned k = 0;
-    if (compress) {
-        const zero_run run = compressed_run(b);
-        if (run.first < 8) {
-            for (; k < run.first; ++k)
-                p = put_group_colon(p, b, k);
-            *p++ = ':';
-            if (run.first == 0)
-                *p++ = ':';
-            k = run.end;
-            if (k == 8) {
-                *p = '\0';
-                return p;
-            }
-        }
+    const unsigned zeros = compress ? zero_groups(b) : 0;
+    if (zeros == 0) {
+        for (unsigned k = 0; k < 7; ++k)
+            p = put_group_colon(p, b, k);
+        return put_last_group(p, b);
     }
-    for (; k < 7; ++k)
+    const zero_run run = compressed_run(b, zeros);
+    for (unsigned k = 0; k < run.first; ++k)
         p = put_group_colon(p, b, k);
-    p = put_group_hex(p, b[14], b[15]);
-    *p = '\0';
-    return p;
+    *p++ = ':';
+    if (run.first == 0)
+        *p++ = ':';
+    if (run.end == 8) {
+        *p = '\0';
+        return p;
+    }
+    for (unsigned k = run.end; k < 7; ++k)
+        p = put_group_colon(p, b, k);
+    return put_last_group(p, b);
 }
 
 char *addr_text(char *buf, std::size_t size, const ipv6_addr *addr, bool compress)

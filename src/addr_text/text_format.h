@@ -200,6 +200,55 @@ inline char *put_group_hex(char *p, unsigned hi, unsigned lo)
     return p;
 }
 
+// "%02x" of each byte as two characters in one 16-bit value, the first in the
+// high byte, so a group's four digits are two table loads in a register.
+constexpr std::array<uint16_t, 256> make_hex_pair_values()
+{
+    std::array<uint16_t, 256> t{};
+    for (unsigned i = 0; i < 256; ++i)
+        t[i] = static_cast<uint16_t>(hex_digits[i >> 4] << 8 | hex_digits[i & 15]);
+    return t;
+}
+
+inline constexpr std::array<uint16_t, 256> hex_pair_values = make_hex_pair_values();
+
+// The four characters of v, the first at the lowest address, on either byte order.
+inline void store_chars(char *p, uint32_t v)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        v = __builtin_bswap32(v);
+    std::memcpy(p, &v, 4);
+}
+
+inline uint32_t load_be16(const uint8_t *b)
+{
+    return static_cast<uint32_t>(b[0]) << 8 | b[1];
+}
+
+inline uint32_t load_be32(const uint8_t *b)
+{
+    return static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 |
+           static_cast<uint32_t>(b[2]) << 8 | b[3];
+}
+
+// "%x" of a 16-bit group as characters at the top of a 32-bit value, zero
+// bytes below them, and their count: "%04x" from the table, shifted left by
+// the leading zero digits that the highest set bit gives.
+struct group_chars {
+    uint32_t chars;
+    unsigned len;
+};
+
+inline group_chars hex_group(uint32_t group)
+{
+    const uint32_t all4 = static_cast<uint32_t>(hex_pair_values[group >> 8]) << 16 |
+                          hex_pair_values[group & 255u];
+    // 16 to 31 leading zero bits for a nonzero 16-bit value: bits 2 and 3 of
+    // the count are the leading zero digits.
+    const unsigned zero_digits = (static_cast<unsigned>(std::countl_zero(group | 1u)) & 12u) / 4;
+    return {all4 << (8 * zero_digits), 4 - zero_digits};
+}
+
 // What snprintf(dst, size, "%s", text) leaves: at most size - 1 characters
 // and a NUL, nothing written past them; nothing at all for size 0.
 inline void copy_cut(char *dst, std::size_t size, const char *text, std::size_t len)
