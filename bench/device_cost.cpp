@@ -3,7 +3,7 @@
 // library exists for the device, and the count needs nothing but the loop.
 //
 //   device_cost OPERATION N     runs OPERATION N times
-//   device_cost list            names the operations
+//   device_cost list            names the operations, each with its baseline or "-"
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
@@ -110,29 +110,82 @@ void ipv6_prefix_ours(unsigned k)
 }
 void ipv6_adj_ours(unsigned k) { sink = ipv6_adj_str(&inputs.ipv6_doc[k], inputs.adjacency[k]); }
 
+// The caller-buffer forms, each into a buffer of its header size.
+char ip_buf[PLOVIKUTILS_IP_PREFIX_STR_SIZE];
+char mac_buf[PLOVIKUTILS_MAC_ADDR_STR_SIZE];
+char ipv6_buf[PLOVIKUTILS_IPV6_PREFIX_STR_SIZE];
+
+void ip_addr_r(unsigned k)
+{
+    sink = ip_addr_str_r(inputs.ipv4[k], ip_buf, PLOVIKUTILS_IP_ADDR_STR_SIZE);
+}
+void ip_prefix_r(unsigned k)
+{
+    sink = ip_prefix_str_r(inputs.ipv4[k], inputs.prefix_len[k], ip_buf,
+                           PLOVIKUTILS_IP_PREFIX_STR_SIZE);
+}
+void ip_adj_r(unsigned k)
+{
+    sink = ip_adj_str_r(inputs.ipv4[k], inputs.adjacency[k], ip_buf, PLOVIKUTILS_IP_ADJ_STR_SIZE);
+}
+void mac_r(unsigned k) { sink = mac_addr_str_r(&inputs.mac[k], mac_buf, sizeof mac_buf); }
+void ipv6_compressed_r(unsigned k)
+{
+    sink = ipv6_addr_str_r(&inputs.ipv6[k], 1, ipv6_buf, PLOVIKUTILS_IPV6_ADDR_STR_SIZE);
+}
+void ipv6_doc_r(unsigned k)
+{
+    sink = ipv6_addr_str_r(&inputs.ipv6_doc[k], 1, ipv6_buf, PLOVIKUTILS_IPV6_ADDR_STR_SIZE);
+}
+void ipv6_uncompressed_r(unsigned k)
+{
+    sink = ipv6_addr_str_r(&inputs.ipv6[k], 0, ipv6_buf, PLOVIKUTILS_IPV6_ADDR_STR_SIZE);
+}
+void ipv6_prefix_r(unsigned k)
+{
+    sink = ipv6_prefix_str_r(&inputs.ipv6_doc[k], inputs.prefix_len[k] + 32, 1, ipv6_buf,
+                             PLOVIKUTILS_IPV6_PREFIX_STR_SIZE);
+}
+void ipv6_adj_r(unsigned k)
+{
+    sink = ipv6_adj_str_r(&inputs.ipv6_doc[k], inputs.adjacency[k], ipv6_buf,
+                          PLOVIKUTILS_IPV6_ADJ_STR_SIZE);
+}
+
+// Each operation with the one it is compared with, if any.
 struct Operation {
     const char *name;
     void (*call)(unsigned);
+    const char *baseline;
 };
 
 const Operation operations[] = {
-    {"empty", empty},
-    {"ip_addr_str", ip_addr_ours},
-    {"ip_addr_snprintf", ip_addr_snprintf},
-    {"ip_prefix_str", ip_prefix_ours},
-    {"ip_prefix_snprintf", ip_prefix_snprintf},
-    {"ip_adj_str", ip_adj_ours},
-    {"ip_adj_snprintf", ip_adj_snprintf},
-    {"mac_addr_str", mac_ours},
-    {"mac_addr_snprintf", mac_snprintf},
-    {"ipv6_addr_str_compressed", ipv6_compressed_ours},
-    {"ipv6_inet_ntop", ipv6_inet_ntop},
-    {"ipv6_addr_str_doc", ipv6_doc_ours},
-    {"ipv6_inet_ntop_doc", ipv6_doc_inet_ntop},
-    {"ipv6_addr_str_uncompressed", ipv6_uncompressed_ours},
-    {"ipv6_groups_snprintf", ipv6_groups_snprintf},
-    {"ipv6_prefix_str_doc", ipv6_prefix_ours},
-    {"ipv6_adj_str_doc", ipv6_adj_ours},
+    {"empty", empty, nullptr},
+    {"ip_addr_snprintf", ip_addr_snprintf, nullptr},
+    {"ip_addr_str", ip_addr_ours, "ip_addr_snprintf"},
+    {"ip_addr_str_r", ip_addr_r, "ip_addr_snprintf"},
+    {"ip_prefix_snprintf", ip_prefix_snprintf, nullptr},
+    {"ip_prefix_str", ip_prefix_ours, "ip_prefix_snprintf"},
+    {"ip_prefix_str_r", ip_prefix_r, "ip_prefix_snprintf"},
+    {"ip_adj_snprintf", ip_adj_snprintf, nullptr},
+    {"ip_adj_str", ip_adj_ours, "ip_adj_snprintf"},
+    {"ip_adj_str_r", ip_adj_r, "ip_adj_snprintf"},
+    {"mac_addr_snprintf", mac_snprintf, nullptr},
+    {"mac_addr_str", mac_ours, "mac_addr_snprintf"},
+    {"mac_addr_str_r", mac_r, "mac_addr_snprintf"},
+    {"ipv6_inet_ntop", ipv6_inet_ntop, nullptr},
+    {"ipv6_addr_str_compressed", ipv6_compressed_ours, "ipv6_inet_ntop"},
+    {"ipv6_addr_str_r_compressed", ipv6_compressed_r, "ipv6_inet_ntop"},
+    {"ipv6_inet_ntop_doc", ipv6_doc_inet_ntop, nullptr},
+    {"ipv6_addr_str_doc", ipv6_doc_ours, "ipv6_inet_ntop_doc"},
+    {"ipv6_addr_str_r_doc", ipv6_doc_r, "ipv6_inet_ntop_doc"},
+    {"ipv6_groups_snprintf", ipv6_groups_snprintf, nullptr},
+    {"ipv6_addr_str_uncompressed", ipv6_uncompressed_ours, "ipv6_groups_snprintf"},
+    {"ipv6_addr_str_r_uncompressed", ipv6_uncompressed_r, "ipv6_groups_snprintf"},
+    {"ipv6_prefix_str_doc", ipv6_prefix_ours, nullptr},
+    {"ipv6_prefix_str_r_doc", ipv6_prefix_r, nullptr},
+    {"ipv6_adj_str_doc", ipv6_adj_ours, nullptr},
+    {"ipv6_adj_str_r_doc", ipv6_adj_r, nullptr},
 };
 
 }  // namespace
@@ -141,7 +194,7 @@ int main(int argc, char **argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "list") == 0) {
         for (const Operation &op : operations)
-            std::printf("%s\n", op.name);
+            std::printf("%s %s\n", op.name, op.baseline != nullptr ? op.baseline : "-");
         return 0;
     }
     if (argc != 3) {

@@ -19,49 +19,48 @@ constexpr std::size_t address_longest = PLOVIKUTILS_IP_ADDR_STR_SIZE - 1;  // "2
 static_assert(PLOVIKUTILS_IP_PREFIX_STR_SIZE == address_longest + 1 + 11 + 1, "\"/-2147483648\"");
 static_assert(PLOVIKUTILS_IP_ADJ_STR_SIZE == address_longest + 1 + 8 + 1, "\":ffffffff\"");
 
-// The longest text for these values, so that the usual prefix lengths and
-// adjacencies go straight into a 24-byte slot.
-std::size_t prefix_longest(int32_t prefix_len)
-{
-    return address_longest + 1 + (static_cast<uint32_t>(prefix_len) < 100 ? 2 : 11);
-}
+// Prefix lengths of up to two digits and adjacencies of up to seven fit a
+// 24-byte slot after any address; a buffer of the header's size fits every
+// text.
+constexpr std::size_t short_prefix_size = address_longest + 1 + 2 + 1;
+constexpr std::size_t short_adj_size = address_longest + 1 + 7 + 1;
+static_assert(slot_size >= short_prefix_size && slot_size >= short_adj_size);
 
-std::size_t adj_longest(uint32_t adjacency)
-{
-    return address_longest + 1 + hex_digit_count(adjacency);
-}
+bool is_short_prefix(int32_t prefix_len) { return static_cast<uint32_t>(prefix_len) < 100; }
+bool is_short_adj(uint32_t adjacency) { return adjacency < 0x10000000u; }
 
 char *addr_text(char *buf, std::size_t size, ip_addr addr)
 {
-    return write_cut<PLOVIKUTILS_IP_ADDR_STR_SIZE>(buf, size, address_longest, [=](char *p) {
+    return write_cut<PLOVIKUTILS_IP_ADDR_STR_SIZE>(buf, size, size > address_longest, [=](char *p) {
         return put_octet_end(put_ipv4_head(p, addr), addr & 255u);
     });
 }
 
 // The last octet's spare bytes fall where the separator, at least one digit
-// and the NUL go.
+// and the NUL go. Only the usual values take the straight path, where the
+// compiler knows how short they are.
 char *prefix_text(char *buf, std::size_t size, ip_addr addr, int32_t prefix_len)
 {
+    auto write = [=](char *p) {
+        p = put_octet_spare(put_ipv4_head(p, addr), addr & 255u);
+        *p++ = '/';
+        p = put_i32_dec(p, prefix_len);
+        *p = '\0';
+        return p;
+    };
     return write_cut<PLOVIKUTILS_IP_PREFIX_STR_SIZE>(
-        buf, size, prefix_longest(prefix_len), [=](char *p) {
-            p = put_octet_spare(put_ipv4_head(p, addr), addr & 255u);
-            *p++ = '/';
-            p = put_i32_dec(p, prefix_len);
-            *p = '\0';
-            return p;
-        });
+        buf, size, is_short_prefix(prefix_len) && size >= short_prefix_size, write);
 }
 
 char *adj_text(char *buf, std::size_t size, ip_addr addr, uint32_t adjacency)
 {
+    auto write = [=](char *p) {
+        p = put_octet_spare(put_ipv4_head(p, addr), addr & 255u);
+        *p++ = ':';
+        return put_u32_hex_end(p, adjacency);
+    };
     return write_cut<PLOVIKUTILS_IP_ADJ_STR_SIZE>(
-        buf, size, adj_longest(adjacency), [=](char *p) {
-            p = put_octet_spare(put_ipv4_head(p, addr), addr & 255u);
-            *p++ = ':';
-            p = put_u32_hex(p, adjacency);
-            *p = '\0';
-            return p;
-        });
+        buf, size, is_short_adj(adjacency) && size >= short_adj_size, write);
 }
 
 // The slot the counter selects; the shared counter advances once per text.

@@ -80,21 +80,6 @@ char *put_group_colon(char *p, const uint8_t *b, unsigned k)
     return p + g.len + 1;
 }
 
-// The last group and the NUL, nothing past the NUL: the 4-byte store only
-// where the group has 3 or 4 digits, so that it ends at or before the NUL.
-char *put_last_group(char *p, const uint8_t *b)
-{
-    const group_chars g = hex_group(load_be16(b + 14));
-    if (g.len >= 3) {
-        store_chars(p, g.chars);
-    } else {
-        p[0] = static_cast<char>(g.chars >> 24);
-        p[1] = static_cast<char>(g.chars >> 16);
-    }
-    p[g.len] = '\0';
-    return p + g.len;
-}
-
 // The all-zero address and ::1 have texts of their own. Whole words are
 // compared with zero, which is the same on either byte order.
 bool fixed_text(const uint8_t *b)
@@ -123,7 +108,7 @@ char *put_ipv6(char *p, const ipv6_addr *addr, bool compress)
     if (zeros == 0) {
         for (unsigned k = 0; k < 7; ++k)
             p = put_group_colon(p, b, k);
-        return put_last_group(p, b);
+        return put_group_end(p, load_be16(b + 14));
     }
     const zero_run run = compressed_run(b, zeros);
     for (unsigned k = 0; k < run.first; ++k)
@@ -137,18 +122,26 @@ char *put_ipv6(char *p, const ipv6_addr *addr, bool compress)
     }
     for (unsigned k = run.end; k < 7; ++k)
         p = put_group_colon(p, b, k);
-    return put_last_group(p, b);
+    return put_group_end(p, load_be16(b + 14));
 }
+
+// Prefix lengths of up to three digits and adjacencies of up to four fit a
+// 45-byte slot after any address.
+bool is_short_prefix(int32_t prefix_len) { return static_cast<uint32_t>(prefix_len) < 1000; }
+bool is_short_adj(uint32_t adjacency) { return adjacency < 0x10000u; }
+constexpr std::size_t short_prefix_size = address_longest + 1 + 3 + 1;
+constexpr std::size_t short_adj_size = address_longest + 1 + 4 + 1;
+static_assert(slot_size >= short_prefix_size && slot_size >= short_adj_size);
 
 char *addr_text(char *buf, std::size_t size, const ipv6_addr *addr, bool compress)
 {
     return write_cut<PLOVIKUTILS_IPV6_ADDR_STR_SIZE>(
-        buf, size, address_longest, [=](char *p) { return put_ipv6(p, addr, compress); });
+        buf, size, size > address_longest, [=](char *p) { return put_ipv6(p, addr, compress); });
 }
 
 std::size_t prefix_suffix_longest(int32_t prefix_len)
 {
-    return 1 + (static_cast<uint32_t>(prefix_len) < 1000 ? 3 : 11);
+    return 1 + (is_short_prefix(prefix_len) ? 3 : 11);
 }
 
 std::size_t adj_suffix_longest(uint32_t adjacency)
@@ -167,9 +160,7 @@ char *put_prefix_suffix(char *p, int32_t prefix_len)
 char *put_adj_suffix(char *p, uint32_t adjacency)
 {
     *p++ = ':';
-    p = put_u32_hex(p, adjacency);
-    *p = '\0';
-    return p;
+    return put_u32_hex_end(p, adjacency);
 }
 
 // Appends the suffix at the end of the slot's text as snprintf into the rest
@@ -179,7 +170,7 @@ char *append_cut(char *slot, std::size_t suffix_longest, Write write)
 {
     const std::size_t used = std::strlen(slot);
     if (used < slot_size - 1)
-        write_cut<16>(slot + used, slot_size - used, suffix_longest, write);
+        write_cut<16>(slot + used, slot_size - used, slot_size - used > suffix_longest, write);
     return slot;
 }
 
@@ -201,7 +192,7 @@ char *ipv6_prefix_str_r(const ipv6_addr *addr, int32_t prefix_len, int32_t compr
                         size_t size)
 {
     return write_cut<PLOVIKUTILS_IPV6_PREFIX_STR_SIZE>(
-        buf, size, address_longest + prefix_suffix_longest(prefix_len), [=](char *p) {
+        buf, size, is_short_prefix(prefix_len) && size >= short_prefix_size, [=](char *p) {
             return put_prefix_suffix(put_ipv6(p, addr, compress != 0), prefix_len);
         });
 }
@@ -209,7 +200,7 @@ char *ipv6_prefix_str_r(const ipv6_addr *addr, int32_t prefix_len, int32_t compr
 char *ipv6_adj_str_r(const ipv6_addr *addr, uint32_t adjacency, char *buf, size_t size)
 {
     return write_cut<PLOVIKUTILS_IPV6_ADJ_STR_SIZE>(
-        buf, size, address_longest + adj_suffix_longest(adjacency),
+        buf, size, is_short_adj(adjacency) && size >= short_adj_size,
         [=](char *p) { return put_adj_suffix(put_ipv6(p, addr, true), adjacency); });
 }
 

@@ -20,8 +20,8 @@ static_assert(slot_size >= PLOVIKUTILS_MAC_ADDR_STR_SIZE, "a MAC text is 14 char
 // A null MAC gives the empty text.
 char *mac_text(char *buf, std::size_t size, const mac_addr *mac)
 {
-    constexpr std::size_t longest = PLOVIKUTILS_MAC_ADDR_STR_SIZE - 1;
-    return write_cut<PLOVIKUTILS_MAC_ADDR_STR_SIZE>(buf, size, longest, [=](char *p) {
+    const bool fits = size >= PLOVIKUTILS_MAC_ADDR_STR_SIZE;
+    return write_cut<PLOVIKUTILS_MAC_ADDR_STR_SIZE>(buf, size, fits, [=](char *p) {
         if (mac != nullptr) {
             const uint8_t *b = mac->bytes;
             p = put_hex_byte(p, b[0]);

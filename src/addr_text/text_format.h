@@ -38,10 +38,10 @@ constexpr std::array<char, 512> make_hex_pairs()
     return t;
 }
 
-// Decimal text of each octet, NUL-padded to four bytes, and its digit count:
-// one 4-byte copy writes the digits wherever the bytes after them are written
-// again later, and the count gives the step.
-struct octet_text {
+// Decimal text of each octet followed by "." and NUL-padded to four bytes,
+// and its digit count: one 4-byte copy writes an octet and its separator, and
+// the bytes after the digits are either wanted or written again later.
+struct alignas(8) octet_text {
     char c[4];
     uint8_t len;
 };
@@ -57,6 +57,7 @@ constexpr std::array<octet_text, 256> make_octet_texts()
             t[i].c[n++] = static_cast<char>('0' + i / 10 % 10);
         t[i].c[n++] = static_cast<char>('0' + i % 10);
         t[i].len = static_cast<uint8_t>(n);
+        t[i].c[n] = '.';
     }
     return t;
 }
@@ -67,7 +68,8 @@ inline constexpr std::array<octet_text, 256> octet_texts = make_octet_texts();
 inline constexpr char hex_digits[] = "0123456789abcdef";
 
 // "%u" of an octet; may write 3 spare bytes past the returned end, which the
-// caller must write again (a separator and more text, or a longer suffix).
+// caller must write again (a separator and at least one more character and
+// the NUL).
 inline char *put_octet_spare(char *p, unsigned octet)
 {
     const octet_text &t = octet_texts[octet & 255u];
@@ -76,7 +78,8 @@ inline char *put_octet_spare(char *p, unsigned octet)
 }
 
 // "%u" of an octet and its NUL, nothing past the NUL: a 4-byte copy only for
-// three digits, where its fourth byte is the NUL; else two bytes, then the NUL.
+// three digits, where the NUL then replaces its "."; else two bytes, then
+// the NUL.
 inline char *put_octet_end(char *p, unsigned octet)
 {
     const octet_text &t = octet_texts[octet & 255u];
@@ -88,17 +91,21 @@ inline char *put_octet_end(char *p, unsigned octet)
     return p + t.len;
 }
 
-// "%d.%d.%d." of the three high octets, most significant first; may write 3
-// spare bytes past the returned end (see put_octet_spare).
+// "%u." of an octet; may write 2 spare bytes past the returned end.
+inline char *put_octet_dot(char *p, unsigned octet)
+{
+    const octet_text &t = octet_texts[octet & 255u];
+    std::memcpy(p, t.c, 4);
+    return p + t.len + 1;
+}
+
+// "%d.%d.%d." of the three high octets, most significant first; may write 2
+// spare bytes past the returned end.
 inline char *put_ipv4_head(char *p, uint32_t addr)
 {
-    p = put_octet_spare(p, addr >> 24);
-    *p++ = '.';
-    p = put_octet_spare(p, (addr >> 16) & 255u);
-    *p++ = '.';
-    p = put_octet_spare(p, (addr >> 8) & 255u);
-    *p++ = '.';
-    return p;
+    p = put_octet_dot(p, addr >> 24);
+    p = put_octet_dot(p, (addr >> 16) & 255u);
+    return put_octet_dot(p, (addr >> 8) & 255u);
 }
 
 inline unsigned decimal_digits(uint32_t v)
@@ -249,6 +256,31 @@ inline group_chars hex_group(uint32_t group)
     return {all4 << (8 * zero_digits), 4 - zero_digits};
 }
 
+// "%x" of a 16-bit group and its NUL, nothing past the NUL: the 4-byte store
+// only where the group has 3 or 4 digits, so that it ends at or before the NUL.
+inline char *put_group_end(char *p, uint32_t group)
+{
+    const group_chars g = hex_group(group);
+    if (g.len >= 3) {
+        store_chars(p, g.chars);
+    } else {
+        p[0] = static_cast<char>(g.chars >> 24);
+        p[1] = static_cast<char>(g.chars >> 16);
+    }
+    p[g.len] = '\0';
+    return p + g.len;
+}
+
+// "%x" and its NUL; adjacencies are mostly below 0x10000, one group's worth.
+inline char *put_u32_hex_end(char *p, uint32_t v)
+{
+    if (v < 0x10000u)
+        return put_group_end(p, v);
+    p = put_u32_hex(p, v);
+    *p = '\0';
+    return p;
+}
+
 // What snprintf(dst, size, "%s", text) leaves: at most size - 1 characters
 // and a NUL, nothing written past them; nothing at all for size 0.
 inline void copy_cut(char *dst, std::size_t size, const char *text, std::size_t len)
@@ -261,15 +293,15 @@ inline void copy_cut(char *dst, std::size_t size, const char *text, std::size_t 
     dst[len] = '\0';
 }
 
-// The caller-buffer contract, as snprintf(buf, size, "%s", text) of the text
-// that `write` makes: `write(p)` writes the whole text and its NUL from p,
-// nothing past the NUL, and returns the NUL's address. When the text surely
-// fits (size > longest, its most characters for these values) it goes straight
-// into buf; else it is made in a local buffer and cut on the way.
+// A text that may not fit: straight into buf when size holds the longest
+// text (Room bytes, its NUL included), else made in a local buffer and cut on
+// the way. Out of line and cold: only unusual values and short buffers come
+// here, and keeping them apart leaves the usual path without their registers
+// and stack.
 template <std::size_t Room, class Write>
-char *write_cut(char *buf, std::size_t size, std::size_t longest, Write write)
+[[gnu::noinline, gnu::cold]] char *write_long_or_cut(char *buf, std::size_t size, Write write)
 {
-    if (size > longest) {
+    if (size >= Room) {
         write(buf);
         return buf;
     }
@@ -277,6 +309,20 @@ char *write_cut(char *buf, std::size_t size, std::size_t longest, Write write)
     const char *end = write(text);
     copy_cut(buf, size, text, static_cast<std::size_t>(end - text));
     return buf;
+}
+
+// The caller-buffer contract, as snprintf(buf, size, "%s", text) of the text
+// that `write` makes: `write(p)` writes the whole text and its NUL from p,
+// nothing past the NUL, and returns the NUL's address. When the caller knows
+// that the text fits (`fits`), it goes straight into buf.
+template <std::size_t Room, class Write>
+char *write_cut(char *buf, std::size_t size, bool fits, Write write)
+{
+    if (fits) {
+        write(buf);
+        return buf;
+    }
+    return write_long_or_cut<Room>(buf, size, write);
 }
 
 }  // namespace plovikutils::detail
