@@ -106,9 +106,15 @@ char *put_ipv6(char *p, const ipv6_addr *addr, bool compress)
     }
     const unsigned zeros = compress ? zero_groups(b) : 0;
     if (zeros == 0) {
-        for (unsigned k = 0; k < 7; ++k)
-            p = put_group_colon(p, b, k);
-        return put_group_end(p, load_be16(b + 14));
+        // A loop of fixed length, unrolled by the compiler, with the plain
+        // group writer: fewer instructions here than the word writer below.
+        for (unsigned k = 0; k < 8; ++k) {
+            p = put_group_hex(p, b[2 * k], b[2 * k + 1]);
+            if (k != 7)
+                *p++ = ':';
+        }
+        *p = '\0';
+        return p;
     }
     const zero_run run = compressed_run(b, zeros);
     for (unsigned k = 0; k < run.first; ++k)
