@@ -210,14 +210,16 @@ TEST(CallerBufferIpv6, NullAddress)
         [](char *b, size_t n) { ref_ipv6_adj(b, n, nullptr, 0x1f); }));
 }
 
-// Groups go in as a 4-byte word shifted past its leading zero digits, and
-// the last one ends with a store that must stop at the NUL: every group
-// value first, in the middle and last, against snprintf of the eight groups.
+// Compressed texts write their groups as a 4-byte word shifted past its
+// leading zero digits, the last one with a store that must stop at the NUL;
+// uncompressed ones use the plain writer. Every group value first, in the
+// middle and last, both ways, against snprintf of the groups and against the
+// plain model (group 1 is zero, so there is always a run to fold).
 TEST(CallerBufferIpv6, EveryGroupValueInEveryKindOfPlace)
 {
     for (unsigned k : {0u, 3u, 7u}) {
         for (uint32_t g = 0; g < 65536; ++g) {
-            ipv6_addr a = v6({0x2001, 0x0db8, 0x1, 0x20, 0x300, 0x4000, 0xa, 0xbc});
+            ipv6_addr a = v6({0x2001, 0, 0x1, 0x20, 0x300, 0x4000, 0xa, 0xbc});
             a.bytes[2 * k] = static_cast<uint8_t>(g >> 8);
             a.bytes[2 * k + 1] = static_cast<uint8_t>(g);
             const ipv6_addr *p = &a;
@@ -233,6 +235,11 @@ TEST(CallerBufferIpv6, EveryGroupValueInEveryKindOfPlace)
                                   addr_text_ref::group(x, 7));
                 }))
                 << "group " << k << " = " << g;
+            ASSERT_TRUE(same_as_snprintf(
+                PLOVIKUTILS_IPV6_ADDR_STR_SIZE, 0x3c,
+                [=](char *b, size_t n) { return ipv6_addr_str_r(p, 1, b, n); },
+                [=](char *b, size_t n) { ref_ipv6_addr(b, n, p, 1); }))
+                << "group " << k << " = " << g << ", compressed";
         }
     }
 }
