@@ -5,82 +5,18 @@
 
 #include <arpa/inet.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
-#include <initializer_list>
-#include <random>
 
 #include "addr_text/text_reference.h"
+#include "addr_text_inputs.h"
 #include "plovikutils.h"
 
 namespace {
 
-constexpr unsigned input_count = 64;  // a power of two, indexed with a mask
+using addr_text_bench::input_count;
 
-struct Inputs {
-    std::array<ip_addr, input_count> ipv4;
-    std::array<int32_t, input_count> prefix_len;
-    std::array<uint32_t, input_count> adjacency;
-    std::array<mac_addr, input_count> mac;
-    std::array<ipv6_addr, input_count> ipv6;
-};
-
-ipv6_addr v6(std::initializer_list<unsigned> groups)
-{
-    ipv6_addr a{};
-    unsigned k = 0;
-    for (unsigned g : groups) {
-        a.bytes[2 * k] = static_cast<uint8_t>(g >> 8);
-        a.bytes[2 * k + 1] = static_cast<uint8_t>(g);
-        ++k;
-    }
-    return a;
-}
-
-// What a routing table shows: private and public IPv4 with the usual prefix
-// lengths and small adjacency numbers; IPv6 documentation, link-local,
-// multicast, mapped and fully populated global addresses.
-Inputs make_inputs()
-{
-    std::mt19937 rng(7);
-    Inputs in{};
-    const ipv6_addr v6_samples[] = {
-        v6({0x2001, 0x0db8, 0, 0, 0, 0, 0, 1}),
-        v6({0xfe80, 0, 0, 0, 0x0202, 0xb3ff, 0xfe1e, 0x8329}),
-        v6({0x2001, 0x0db8, 0x85a3, 0, 0, 0x8a2e, 0x0370, 0x7334}),
-        v6({0x2a00, 0x1450, 0x4001, 0x082b, 0, 0, 0, 0x200e}),
-        v6({0x2606, 0x4700, 0x4700, 0, 0, 0, 0, 0x1111}),
-        v6({0xff02, 0, 0, 0, 0, 1, 0xff00, 0x0001}),
-        v6({0x2001, 0x0db8, 0x0010, 0, 0, 0, 0, 0}),
-        v6({0x2001, 0x4860, 0x4860, 0, 0, 0, 0, 0x8888}),
-    };
-    for (unsigned i = 0; i < input_count; ++i) {
-        const uint32_t r = static_cast<uint32_t>(rng());
-        switch (i % 4) {
-        case 0: in.ipv4[i] = 0x0A000000u | (r & 0x00FFFFFFu); break;
-        case 1: in.ipv4[i] = 0xC0A80000u | (r & 0xFFFFu); break;
-        case 2: in.ipv4[i] = 0xAC100000u | (r & 0x000FFFFFu); break;
-        default: in.ipv4[i] = r; break;
-        }
-        static const int32_t lengths[] = {8, 16, 24, 32, 30, 22, 12, 0};
-        in.prefix_len[i] = lengths[i % 8];
-        in.adjacency[i] = static_cast<uint32_t>(rng() % 0x10000);
-        for (auto &b : in.mac[i].bytes)
-            b = static_cast<uint8_t>(rng());
-        if (i % 2 == 0) {
-            in.ipv6[i] = v6_samples[(i / 2) % 8];
-        } else {
-            // Fully populated global unicast, 2000::/3 with random groups.
-            for (auto &b : in.ipv6[i].bytes)
-                b = static_cast<uint8_t>(rng());
-            in.ipv6[i].bytes[0] = static_cast<uint8_t>(0x20 | (in.ipv6[i].bytes[0] & 0x0f));
-        }
-    }
-    return in;
-}
-
-const Inputs inputs = make_inputs();
+const addr_text_bench::Inputs inputs = addr_text_bench::make_inputs();
 
 // The baseline's own rotating pool, the same size as the library's.
 template <unsigned Slots, unsigned Size>
@@ -219,6 +155,93 @@ void BM_ipv6_groups_snprintf(benchmark::State &state)
     }
 }
 
+// The caller-buffer forms, each into a buffer of its header size.
+void BM_ip_addr_str_r(benchmark::State &state)
+{
+    char buf[PLOVIKUTILS_IP_ADDR_STR_SIZE];
+    unsigned i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ip_addr_str_r(inputs.ipv4[i++ & (input_count - 1)], buf, sizeof buf));
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_ip_prefix_str_r(benchmark::State &state)
+{
+    char buf[PLOVIKUTILS_IP_PREFIX_STR_SIZE];
+    unsigned i = 0;
+    for (auto _ : state) {
+        const unsigned k = i++ & (input_count - 1);
+        benchmark::DoNotOptimize(
+            ip_prefix_str_r(inputs.ipv4[k], inputs.prefix_len[k], buf, sizeof buf));
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_ip_adj_str_r(benchmark::State &state)
+{
+    char buf[PLOVIKUTILS_IP_ADJ_STR_SIZE];
+    unsigned i = 0;
+    for (auto _ : state) {
+        const unsigned k = i++ & (input_count - 1);
+        benchmark::DoNotOptimize(ip_adj_str_r(inputs.ipv4[k], inputs.adjacency[k], buf, sizeof buf));
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_mac_addr_str_r(benchmark::State &state)
+{
+    char buf[PLOVIKUTILS_MAC_ADDR_STR_SIZE];
+    unsigned i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(mac_addr_str_r(&inputs.mac[i++ & (input_count - 1)], buf, sizeof buf));
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_ipv6_addr_str_r_compressed(benchmark::State &state)
+{
+    char buf[PLOVIKUTILS_IPV6_ADDR_STR_SIZE];
+    unsigned i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            ipv6_addr_str_r(&inputs.ipv6[i++ & (input_count - 1)], 1, buf, sizeof buf));
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_ipv6_addr_str_r_uncompressed(benchmark::State &state)
+{
+    char buf[PLOVIKUTILS_IPV6_ADDR_STR_SIZE];
+    unsigned i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            ipv6_addr_str_r(&inputs.ipv6[i++ & (input_count - 1)], 0, buf, sizeof buf));
+        benchmark::ClobberMemory();
+    }
+}
+
+// Documentation addresses with one to three nonzero groups after 2001:db8.
+void BM_ipv6_addr_str_doc(benchmark::State &state)
+{
+    unsigned i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ipv6_addr_str(&inputs.ipv6_doc[i++ & (input_count - 1)], 1));
+    }
+}
+
+void BM_ipv6_inet_ntop_doc(benchmark::State &state)
+{
+    LocalPool<8, 46> pool;
+    unsigned i = 0;
+    for (auto _ : state) {
+        char *slot = pool.take();
+        benchmark::DoNotOptimize(
+            inet_ntop(AF_INET6, inputs.ipv6_doc[i++ & (input_count - 1)].bytes, slot, 46));
+        benchmark::ClobberMemory();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_ip_addr_str);
@@ -233,3 +256,11 @@ BENCHMARK(BM_ipv6_addr_str_compressed);
 BENCHMARK(BM_ipv6_inet_ntop);
 BENCHMARK(BM_ipv6_addr_str_uncompressed);
 BENCHMARK(BM_ipv6_groups_snprintf);
+BENCHMARK(BM_ipv6_addr_str_doc);
+BENCHMARK(BM_ipv6_inet_ntop_doc);
+BENCHMARK(BM_ip_addr_str_r);
+BENCHMARK(BM_ip_prefix_str_r);
+BENCHMARK(BM_ip_adj_str_r);
+BENCHMARK(BM_mac_addr_str_r);
+BENCHMARK(BM_ipv6_addr_str_r_compressed);
+BENCHMARK(BM_ipv6_addr_str_r_uncompressed);

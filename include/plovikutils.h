@@ -6,10 +6,11 @@
  * and the sizes of the exported objects are the library's stable interface.
  *
  * Shared state: the text pools and their counters. Their functions are called
- * from one thread at a time (or under the caller's own lock); everything else
- * keeps no state and may run in any number of threads at once. ctime_with_usec
- * among them: it leaves alone the storage that ctime, asctime, localtime and
- * gmtime share, so the texts and fields they returned stay as they were.
+ * from one thread at a time (or under the caller's own lock); their _r forms
+ * write the caller's buffer instead. Everything else keeps no state and may
+ * run in any number of threads at once, ctime_with_usec among them: it leaves
+ * alone the storage that ctime, asctime, localtime and gmtime share, so the
+ * texts and fields they returned stay as they were.
  *
  * Four functions marked "Replaceable" are called by others of the library
  * through their exported names: a program's or a platform library's own
@@ -18,6 +19,7 @@
 #ifndef PLOVIKUTILS_H
 #define PLOVIKUTILS_H
 
+#include <stddef.h>
 #include <stdint.h>
 #include <sys/time.h>
 
@@ -72,9 +74,24 @@ PLOVIKUTILS_API char *ip_addr_str(ip_addr addr);
 PLOVIKUTILS_API char *ip_prefix_str(ip_addr addr, int32_t prefix_len);
 PLOVIKUTILS_API char *ip_adj_str(ip_addr addr, uint32_t adjacency);
 
-/* Text "xxxx.xxxx.xxxx" of the 6 bytes; a null pointer gives the empty text
- * and still takes a slot. Never returns null. */
+/* Text "xxxx.xxxx.xxxx" of the 6 bytes, lower case, always two digits per
+ * byte; a null pointer gives the empty text and still takes a slot. */
 PLOVIKUTILS_API char *mac_addr_str(const mac_addr *mac);
+
+/* Longest text of each function below, its NUL included, for sizing buffers. */
+#define PLOVIKUTILS_IP_ADDR_STR_SIZE 16   /* 255.255.255.255 */
+#define PLOVIKUTILS_IP_PREFIX_STR_SIZE 28 /* 255.255.255.255/-2147483648 */
+#define PLOVIKUTILS_IP_ADJ_STR_SIZE 25    /* 255.255.255.255:ffffffff */
+#define PLOVIKUTILS_MAC_ADDR_STR_SIZE 15  /* abcd.ef01.0203 */
+
+/* The same texts in the caller's buffer: exactly what snprintf(buf, size, ...)
+ * of the text writes (cut to size - 1 characters and a NUL, nothing for size 0);
+ * they return buf, touch no pool and keep no state, so threads may call them
+ * at once. A null mac gives the empty text. */
+PLOVIKUTILS_API char *ip_addr_str_r(ip_addr addr, char *buf, size_t size);
+PLOVIKUTILS_API char *ip_prefix_str_r(ip_addr addr, int32_t prefix_len, char *buf, size_t size);
+PLOVIKUTILS_API char *ip_adj_str_r(ip_addr addr, uint32_t adjacency, char *buf, size_t size);
+PLOVIKUTILS_API char *mac_addr_str_r(const mac_addr *mac, char *buf, size_t size);
 
 /* 1 when mac is not null and all six bytes are zero, else 0. */
 PLOVIKUTILS_API int is_null_mac(const mac_addr *mac);
@@ -95,13 +112,32 @@ extern PLOVIKUTILS_API uint32_t ipv6_prefix_string_next;
 
 /* Eight hex groups; a nonzero `compress` folds one run of zero groups to "::".
  * A null addr gives the empty text (plus the suffix) and still takes one slot;
- * never returns null. Texts are cut to 44 characters. */
-/* Replaceable: ipv6_prefix_str and ipv6_adj_str call it through this name
+ * never returns null. Texts are cut to 44 characters.
+ * Groups are lower case without leading zeros. The fold follows this library's
+ * own rule, not RFC 5952: a single zero group is folded too (1::1:1:1:1:1:1),
+ * the all-zero address is "0::", and there is no dotted IPv4 tail
+ * (::ffff:102:304).
+ * Replaceable: ipv6_prefix_str and ipv6_adj_str call it through this name
  * and append their suffix in place to the text it returns (45 bytes). */
 PLOVIKUTILS_API char *ipv6_addr_str(const ipv6_addr *addr, int32_t compress);
 PLOVIKUTILS_API char *ipv6_prefix_str(const ipv6_addr *addr, int32_t prefix_len,
                                       int32_t compress);
 PLOVIKUTILS_API char *ipv6_adj_str(const ipv6_addr *addr, uint32_t adjacency);
+
+/* Longest text of each function below, its NUL included, for sizing buffers. */
+#define PLOVIKUTILS_IPV6_ADDR_STR_SIZE 40   /* 8 groups "ffff" and 7 ":" */
+#define PLOVIKUTILS_IPV6_PREFIX_STR_SIZE 52 /* and "/-2147483648" */
+#define PLOVIKUTILS_IPV6_ADJ_STR_SIZE 49    /* and ":ffffffff" */
+
+/* The same texts in the caller's buffer, as for the IPv4 _r functions: what
+ * snprintf(buf, size, ...) of the text writes; they return buf, touch no pool
+ * and may run in any number of threads. They do not go through ipv6_addr_str. */
+PLOVIKUTILS_API char *ipv6_addr_str_r(const ipv6_addr *addr, int32_t compress, char *buf,
+                                      size_t size);
+PLOVIKUTILS_API char *ipv6_prefix_str_r(const ipv6_addr *addr, int32_t prefix_len,
+                                        int32_t compress, char *buf, size_t size);
+PLOVIKUTILS_API char *ipv6_adj_str_r(const ipv6_addr *addr, uint32_t adjacency, char *buf,
+                                     size_t size);
 
 /* ------------------------------------------------------------------------ */
 /* IPv4 netmasks                                                            */

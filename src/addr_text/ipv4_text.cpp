@@ -1,4 +1,5 @@
-// IPv4 address, prefix and adjacency texts in the rotating IPv4 pool.
+// IPv4 address, prefix and adjacency texts, in the caller's buffer or in the
+// rotating IPv4 pool.
 #include "plovikutils.h"
 
 #include <cstddef>
@@ -14,24 +15,60 @@ constexpr std::size_t slot_size = PLOVIKUTILS_IP_TEXT_SLOT_SIZE;
 constexpr uint32_t slot_mask = PLOVIKUTILS_IP_TEXT_SLOTS - 1;
 static_assert((PLOVIKUTILS_IP_TEXT_SLOTS & slot_mask) == 0, "slot count must be a power of two");
 
-// Longest text before the cut: 15 address characters, a separator and 11
-// characters of "-2147483648", plus room for the octet writer's scratch bytes.
-constexpr std::size_t text_room = 32;
+constexpr std::size_t address_longest = PLOVIKUTILS_IP_ADDR_STR_SIZE - 1;  // "255.255.255.255"
+static_assert(PLOVIKUTILS_IP_PREFIX_STR_SIZE == address_longest + 1 + 11 + 1, "\"/-2147483648\"");
+static_assert(PLOVIKUTILS_IP_ADJ_STR_SIZE == address_longest + 1 + 8 + 1, "\":ffffffff\"");
 
-// Takes the slot the counter selects, copies the text in with the slot's cut
-// and advances the shared counter once.
-char *store(const char *text, std::size_t len)
+// Prefix lengths of up to two digits and adjacencies of up to seven fit a
+// 24-byte slot after any address; a buffer of the header's size fits every
+// text.
+constexpr std::size_t short_prefix_size = address_longest + 1 + 2 + 1;
+constexpr std::size_t short_adj_size = address_longest + 1 + 7 + 1;
+static_assert(slot_size >= short_prefix_size && slot_size >= short_adj_size);
+
+bool is_short_prefix(int32_t prefix_len) { return static_cast<uint32_t>(prefix_len) < 100; }
+bool is_short_adj(uint32_t adjacency) { return adjacency < 0x10000000u; }
+
+char *addr_text(char *buf, std::size_t size, ip_addr addr)
 {
-    const uint32_t n = ip_prefix_string_next;
-    char *slot = ip_prefix_string + slot_size * (n & slot_mask);
-    copy_cut(slot, slot_size, text, len);
-    ip_prefix_string_next = n + 1;
-    return slot;
+    return write_cut<PLOVIKUTILS_IP_ADDR_STR_SIZE>(buf, size, size > address_longest, [=](char *p) {
+        return put_octet_end(put_ipv4_head(p, addr), addr & 255u);
+    });
 }
 
-std::size_t length(const char *begin, const char *end)
+// The last octet's spare bytes fall where the separator, at least one digit
+// and the NUL go. Only the usual values take the straight path, where the
+// compiler knows how short they are.
+char *prefix_text(char *buf, std::size_t size, ip_addr addr, int32_t prefix_len)
 {
-    return static_cast<std::size_t>(end - begin);
+    auto write = [=](char *p) {
+        p = put_octet_spare(put_ipv4_head(p, addr), addr & 255u);
+        *p++ = '/';
+        p = put_i32_dec(p, prefix_len);
+        *p = '\0';
+        return p;
+    };
+    return write_cut<PLOVIKUTILS_IP_PREFIX_STR_SIZE>(
+        buf, size, is_short_prefix(prefix_len) && size >= short_prefix_size, write);
+}
+
+char *adj_text(char *buf, std::size_t size, ip_addr addr, uint32_t adjacency)
+{
+    auto write = [=](char *p) {
+        p = put_octet_spare(put_ipv4_head(p, addr), addr & 255u);
+        *p++ = ':';
+        return put_u32_hex_end(p, adjacency);
+    };
+    return write_cut<PLOVIKUTILS_IP_ADJ_STR_SIZE>(
+        buf, size, is_short_adj(adjacency) && size >= short_adj_size, write);
+}
+
+// The slot the counter selects; the shared counter advances once per text.
+char *claim_slot()
+{
+    const uint32_t n = ip_prefix_string_next;
+    ip_prefix_string_next = n + 1;
+    return ip_prefix_string + slot_size * (n & slot_mask);
 }
 
 }  // namespace
@@ -41,29 +78,34 @@ extern "C" {
 char ip_prefix_string[96];
 uint32_t ip_prefix_string_next;
 
+char *ip_addr_str_r(ip_addr addr, char *buf, size_t size)
+{
+    return addr_text(buf, size, addr);
+}
+
+char *ip_prefix_str_r(ip_addr addr, int32_t prefix_len, char *buf, size_t size)
+{
+    return prefix_text(buf, size, addr, prefix_len);
+}
+
+char *ip_adj_str_r(ip_addr addr, uint32_t adjacency, char *buf, size_t size)
+{
+    return adj_text(buf, size, addr, adjacency);
+}
+
 char *ip_addr_str(ip_addr addr)
 {
-    char text[text_room];
-    const char *end = put_ipv4_scratch(text, addr);
-    return store(text, length(text, end));
+    return addr_text(claim_slot(), slot_size, addr);
 }
 
 char *ip_prefix_str(ip_addr addr, int32_t prefix_len)
 {
-    char text[text_room];
-    char *p = put_ipv4_scratch(text, addr);
-    *p++ = '/';
-    p = put_i32_dec(p, prefix_len);
-    return store(text, length(text, p));
+    return prefix_text(claim_slot(), slot_size, addr, prefix_len);
 }
 
 char *ip_adj_str(ip_addr addr, uint32_t adjacency)
 {
-    char text[text_room];
-    char *p = put_ipv4_scratch(text, addr);
-    *p++ = ':';
-    p = put_u32_hex(p, adjacency);
-    return store(text, length(text, p));
+    return adj_text(claim_slot(), slot_size, addr, adjacency);
 }
 
 }  // extern "C"

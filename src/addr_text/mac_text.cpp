@@ -1,4 +1,5 @@
-// MAC address text in the rotating MAC pool, and the all-zero MAC test.
+// MAC address text, in the caller's buffer or in the rotating MAC pool, and
+// the all-zero MAC test.
 #include "plovikutils.h"
 
 #include <cstddef>
@@ -14,7 +15,28 @@ using namespace plovikutils::detail;
 constexpr std::size_t slot_size = PLOVIKUTILS_MAC_TEXT_SLOT_SIZE;
 constexpr uint32_t slot_mask = PLOVIKUTILS_MAC_TEXT_SLOTS - 1;
 static_assert((PLOVIKUTILS_MAC_TEXT_SLOTS & slot_mask) == 0, "slot count must be a power of two");
-static_assert(slot_size >= 15, "a MAC text is 14 characters and its NUL");
+static_assert(slot_size >= PLOVIKUTILS_MAC_ADDR_STR_SIZE, "a MAC text is 14 characters and its NUL");
+
+// A null MAC gives the empty text.
+char *mac_text(char *buf, std::size_t size, const mac_addr *mac)
+{
+    const bool fits = size >= PLOVIKUTILS_MAC_ADDR_STR_SIZE;
+    return write_cut<PLOVIKUTILS_MAC_ADDR_STR_SIZE>(buf, size, fits, [=](char *p) {
+        if (mac != nullptr) {
+            const uint8_t *b = mac->bytes;
+            p = put_hex_byte(p, b[0]);
+            p = put_hex_byte(p, b[1]);
+            *p++ = '.';
+            p = put_hex_byte(p, b[2]);
+            p = put_hex_byte(p, b[3]);
+            *p++ = '.';
+            p = put_hex_byte(p, b[4]);
+            p = put_hex_byte(p, b[5]);
+        }
+        *p = '\0';
+        return p;
+    });
+}
 
 }  // namespace
 
@@ -23,27 +45,17 @@ extern "C" {
 char mac_addr_string[64];
 uint32_t mac_addr_string_next;
 
+char *mac_addr_str_r(const mac_addr *mac, char *buf, size_t size)
+{
+    return mac_text(buf, size, mac);
+}
+
+// A null MAC still uses up its slot, as every call does.
 char *mac_addr_str(const mac_addr *mac)
 {
     const uint32_t n = mac_addr_string_next;
-    char *slot = mac_addr_string + slot_size * (n & slot_mask);
-    // The text always fits, so it is written in place; a null MAC leaves the
-    // empty text but still uses up its slot, as every call does.
-    char *p = slot;
-    if (mac != nullptr) {
-        const uint8_t *b = mac->bytes;
-        p = put_hex_byte(p, b[0]);
-        p = put_hex_byte(p, b[1]);
-        *p++ = '.';
-        p = put_hex_byte(p, b[2]);
-        p = put_hex_byte(p, b[3]);
-        *p++ = '.';
-        p = put_hex_byte(p, b[4]);
-        p = put_hex_byte(p, b[5]);
-    }
-    *p = '\0';
     mac_addr_string_next = n + 1;
-    return slot;
+    return mac_text(mac_addr_string + slot_size * (n & slot_mask), slot_size, mac);
 }
 
 int is_null_mac(const mac_addr *mac)

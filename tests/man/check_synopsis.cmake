@@ -1,12 +1,10 @@
 # The header and the pages say the same: every function and object that the
 # header declares is declared in the SYNOPSIS of exactly one page, in the
 # same words once white space is normalised, and no page declares a name
-# the header lacks, except the pending names given (noted, not failed).
-#   cmake -DPAGES_DIR=<man> -DHEADER=<plovikutils.h> [-DPENDING=<a,b,...>]
-#         -P check_synopsis.cmake
+# the header lacks.
+#   cmake -DPAGES_DIR=<man> -DHEADER=<plovikutils.h> -P check_synopsis.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../man/man_pages.cmake)
-string(REPLACE "," ";" pending "${PENDING}")
 
 # The header's declarations: comments and preprocessor lines dropped, then
 # every statement that holds PLOVIKUTILS_API. A function is taken up to the
@@ -71,17 +69,10 @@ foreach(name IN LISTS header_names)
       list(APPEND errors "${name}: the header declares\n      ${decl}\n    but ${page_of_${name}} shows\n      ${page_decl_${name}}")
     endif()
   endforeach()
-  if(name IN_LIST pending)
-    message(STATUS "${name} is in the header now: drop it from the pending names")
-  endif()
 endforeach()
 foreach(name IN LISTS page_names)
   if(NOT name IN_LIST header_names)
-    if(name IN_LIST pending)
-      message(STATUS "${name} (${page_of_${name}}): not in header yet, pending")
-    else()
-      list(APPEND errors "${name} (${page_of_${name}}): not in header")
-    endif()
+    list(APPEND errors "${name} (${page_of_${name}}): not in header")
   endif()
 endforeach()
 if(errors)

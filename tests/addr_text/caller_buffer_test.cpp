@@ -1,0 +1,300 @@
+// The caller-buffer texts: each against snprintf of its format at every
+// buffer size, cut cases included, with guard bytes after the buffer; the
+// header's size constants; and no pool or counter touched.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "caller_buffer_check.h"
+#include "plovikutils.h"
+#include "pool_check.h"
+#include "text_reference.h"
+
+namespace {
+
+using namespace addr_text_test;
+
+constexpr ip_addr ip(unsigned a, unsigned b, unsigned c, unsigned d)
+{
+    return a << 24 | b << 16 | c << 8 | d;
+}
+
+ipv6_addr v6(std::initializer_list<unsigned> groups)
+{
+    ipv6_addr a{};
+    unsigned k = 0;
+    for (unsigned g : groups) {
+        a.bytes[2 * k] = static_cast<uint8_t>(g >> 8);
+        a.bytes[2 * k + 1] = static_cast<uint8_t>(g);
+        ++k;
+    }
+    return a;
+}
+
+const ip_addr ipv4_cases[] = {0,
+                              ip(1, 2, 3, 4),
+                              ip(10, 0, 0, 1),
+                              ip(9, 99, 100, 0),
+                              ip(192, 168, 0, 1),
+                              ip(100, 10, 1, 255),
+                              ip(255, 255, 255, 255)};
+
+const int32_t prefix_cases[] = {INT32_MIN, INT32_MIN + 1, -1000000000, -99999, -100, -10, -1,
+                                0,         8,             9,           10,     32,   99,  100,
+                                128,       999,           1000,        9999999, 1000000000, INT32_MAX};
+
+const uint32_t adjacency_cases[] = {0,       0x1,      0xf,        0x10,       0xff,
+                                    0x100,   0xffff,   0x10000,    0xfffff,    0xffffff,
+                                    0x1000000, 0xfffffff, 0x10000000, 0xabcdef01u, 0xffffffffu};
+
+TEST(CallerBufferSizes, AreTheLongestTextsWithTheirNul)
+{
+    char buf[64];
+    const ipv6_addr ones = v6({0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff});
+    const mac_addr mac = {{0xab, 0xcd, 0xef, 0x01, 0x02, 0x03}};
+    struct {
+        const char *what;
+        std::size_t constant;
+        std::size_t longest;
+    } const cases[] = {
+        {"ip_addr", PLOVIKUTILS_IP_ADDR_STR_SIZE,
+         std::strlen(ip_addr_str_r(0xffffffffu, buf, sizeof buf)) + 1},
+        {"ip_prefix", PLOVIKUTILS_IP_PREFIX_STR_SIZE,
+         std::strlen(ip_prefix_str_r(0xffffffffu, INT32_MIN, buf, sizeof buf)) + 1},
+        {"ip_adj", PLOVIKUTILS_IP_ADJ_STR_SIZE,
+         std::strlen(ip_adj_str_r(0xffffffffu, 0xffffffffu, buf, sizeof buf)) + 1},
+        {"mac", PLOVIKUTILS_MAC_ADDR_STR_SIZE, std::strlen(mac_addr_str_r(&mac, buf, sizeof buf)) + 1},
+        {"ipv6_addr", PLOVIKUTILS_IPV6_ADDR_STR_SIZE,
+         std::strlen(ipv6_addr_str_r(&ones, 0, buf, sizeof buf)) + 1},
+        {"ipv6_prefix", PLOVIKUTILS_IPV6_PREFIX_STR_SIZE,
+         std::strlen(ipv6_prefix_str_r(&ones, INT32_MIN, 0, buf, sizeof buf)) + 1},
+        {"ipv6_adj", PLOVIKUTILS_IPV6_ADJ_STR_SIZE,
+         std::strlen(ipv6_adj_str_r(&ones, 0xffffffffu, buf, sizeof buf)) + 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.constant, c.longest) << c.what;
+}
+
+TEST(CallerBufferIpv4, EveryTextAtEverySize)
+{
+    for (ip_addr a : ipv4_cases) {
+        ASSERT_TRUE(same_as_snprintf_at_every_size(
+            PLOVIKUTILS_IP_ADDR_STR_SIZE, [=](char *b, size_t n) { return ip_addr_str_r(a, b, n); },
+            [=](char *b, size_t n) { ref_ip_addr(b, n, a); }))
+            << a;
+        for (int32_t len : prefix_cases) {
+            ASSERT_TRUE(same_as_snprintf_at_every_size(
+                PLOVIKUTILS_IP_PREFIX_STR_SIZE,
+                [=](char *b, size_t n) { return ip_prefix_str_r(a, len, b, n); },
+                [=](char *b, size_t n) { ref_ip_prefix(b, n, a, len); }))
+                << a << " /" << len;
+        }
+        for (uint32_t adj : adjacency_cases) {
+            ASSERT_TRUE(same_as_snprintf_at_every_size(
+                PLOVIKUTILS_IP_ADJ_STR_SIZE,
+                [=](char *b, size_t n) { return ip_adj_str_r(a, adj, b, n); },
+                [=](char *b, size_t n) { ref_ip_adj(b, n, a, adj); }))
+                << a << " :" << adj;
+        }
+    }
+}
+
+// Octets go in as 4-byte table copies whose spare bytes the next piece
+// overwrites, and the last one ends with a store that must stop at the NUL:
+// every octet value in every place, before each kind of suffix.
+TEST(CallerBufferIpv4, EveryOctetValueInEveryPlace)
+{
+    for (int shift = 0; shift < 32; shift += 8) {
+        for (uint32_t v = 0; v < 256; ++v) {
+            const ip_addr a = (ip(7, 77, 177, 1) & ~(255u << shift)) | v << shift;
+            ASSERT_TRUE(same_as_snprintf(
+                PLOVIKUTILS_IP_ADDR_STR_SIZE, 0x5a,
+                [=](char *b, size_t n) { return ip_addr_str_r(a, b, n); },
+                [=](char *b, size_t n) { ref_ip_addr(b, n, a); }))
+                << a;
+            ASSERT_TRUE(same_as_snprintf(
+                PLOVIKUTILS_IP_PREFIX_STR_SIZE, 0x5a,
+                [=](char *b, size_t n) { return ip_prefix_str_r(a, 0, b, n); },
+                [=](char *b, size_t n) { ref_ip_prefix(b, n, a, 0); }))
+                << a;
+            ASSERT_TRUE(same_as_snprintf(
+                PLOVIKUTILS_IP_ADJ_STR_SIZE, 0x5a,
+                [=](char *b, size_t n) { return ip_adj_str_r(a, 5, b, n); },
+                [=](char *b, size_t n) { ref_ip_adj(b, n, a, 5); }))
+                << a;
+        }
+    }
+}
+
+TEST(CallerBufferMac, EveryTextAtEverySizeAndTheNullMac)
+{
+    const mac_addr macs[] = {{{0x00, 0x1b, 0x2c, 0x3d, 0x4e, 0xff}},
+                             {{0xab, 0xcd, 0xef, 0x01, 0x02, 0x03}},
+                             {{0, 0, 0, 0, 0, 0}},
+                             {{0xff, 0xff, 0xff, 0xff, 0xff, 0xff}}};
+    for (const mac_addr &m : macs) {
+        const mac_addr *p = &m;
+        ASSERT_TRUE(same_as_snprintf_at_every_size(
+            PLOVIKUTILS_MAC_ADDR_STR_SIZE, [=](char *b, size_t n) { return mac_addr_str_r(p, b, n); },
+            [=](char *b, size_t n) { ref_mac(b, n, p); }));
+    }
+    EXPECT_TRUE(same_as_snprintf_at_every_size(
+        PLOVIKUTILS_MAC_ADDR_STR_SIZE,
+        [](char *b, size_t n) { return mac_addr_str_r(nullptr, b, n); },
+        [](char *b, size_t n) { ref_mac(b, n, nullptr); }));
+}
+
+const ipv6_addr ipv6_cases[] = {
+    v6({0, 0, 0, 0, 0, 0, 0, 0}),
+    v6({0, 0, 0, 0, 0, 0, 0, 1}),
+    v6({0, 0, 0, 0, 0, 0, 0, 2}),
+    v6({0x2001, 0x0db8, 0, 0, 0, 0, 0, 1}),
+    v6({0x2001, 0x0db8, 0, 0, 0, 0, 0, 0}),
+    v6({0xfe80, 0, 0, 0, 0x0202, 0xb3ff, 0xfe1e, 0x8329}),
+    v6({0, 0, 0, 0, 0, 0xffff, 0x0102, 0x0304}),
+    v6({1, 0, 1, 1, 1, 1, 1, 1}),
+    v6({0x0001, 0, 0, 0x0100, 0x0100, 0, 0, 0x0100}),
+    v6({0x1200, 0, 0, 0x0012, 0x1200, 0, 0, 0x0012}),
+    v6({0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff}),
+    v6({0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0}),
+};
+
+TEST(CallerBufferIpv6, EveryTextAtEverySize)
+{
+    for (const ipv6_addr &addr : ipv6_cases) {
+        const ipv6_addr *a = &addr;
+        for (int32_t flag : {0, 1, -7}) {
+            ASSERT_TRUE(same_as_snprintf_at_every_size(
+                PLOVIKUTILS_IPV6_ADDR_STR_SIZE,
+                [=](char *b, size_t n) { return ipv6_addr_str_r(a, flag, b, n); },
+                [=](char *b, size_t n) { ref_ipv6_addr(b, n, a, flag); }))
+                << ipv6_text(a, 0) << " flag " << flag;
+            for (int32_t len : prefix_cases) {
+                ASSERT_TRUE(same_as_snprintf_at_every_size(
+                    PLOVIKUTILS_IPV6_PREFIX_STR_SIZE,
+                    [=](char *b, size_t n) { return ipv6_prefix_str_r(a, len, flag, b, n); },
+                    [=](char *b, size_t n) { ref_ipv6_prefix(b, n, a, len, flag); }))
+                    << ipv6_text(a, 0) << " /" << len << " flag " << flag;
+            }
+        }
+        for (uint32_t adj : adjacency_cases) {
+            ASSERT_TRUE(same_as_snprintf_at_every_size(
+                PLOVIKUTILS_IPV6_ADJ_STR_SIZE,
+                [=](char *b, size_t n) { return ipv6_adj_str_r(a, adj, b, n); },
+                [=](char *b, size_t n) { ref_ipv6_adj(b, n, a, adj); }))
+                << ipv6_text(a, 0) << " :" << adj;
+        }
+    }
+}
+
+// A null address gives the empty address text and still its suffix.
+TEST(CallerBufferIpv6, NullAddress)
+{
+    EXPECT_TRUE(same_as_snprintf_at_every_size(
+        PLOVIKUTILS_IPV6_ADDR_STR_SIZE,
+        [](char *b, size_t n) { return ipv6_addr_str_r(nullptr, 1, b, n); },
+        [](char *b, size_t n) { ref_ipv6_addr(b, n, nullptr, 1); }));
+    EXPECT_TRUE(same_as_snprintf_at_every_size(
+        PLOVIKUTILS_IPV6_PREFIX_STR_SIZE,
+        [](char *b, size_t n) { return ipv6_prefix_str_r(nullptr, INT32_MIN, 0, b, n); },
+        [](char *b, size_t n) { ref_ipv6_prefix(b, n, nullptr, INT32_MIN, 0); }));
+    EXPECT_TRUE(same_as_snprintf_at_every_size(
+        PLOVIKUTILS_IPV6_ADJ_STR_SIZE,
+        [](char *b, size_t n) { return ipv6_adj_str_r(nullptr, 0x1f, b, n); },
+        [](char *b, size_t n) { ref_ipv6_adj(b, n, nullptr, 0x1f); }));
+}
+
+// Compressed texts write their groups as a 4-byte word shifted past its
+// leading zero digits, the last one with a store that must stop at the NUL;
+// uncompressed ones use the plain writer. Every group value first, in the
+// middle and last, both ways, against snprintf of the groups and against the
+// plain model (group 1 is zero, so there is always a run to fold).
+TEST(CallerBufferIpv6, EveryGroupValueInEveryKindOfPlace)
+{
+    for (unsigned k : {0u, 3u, 7u}) {
+        for (uint32_t g = 0; g < 65536; ++g) {
+            ipv6_addr a = v6({0x2001, 0, 0x1, 0x20, 0x300, 0x4000, 0xa, 0xbc});
+            a.bytes[2 * k] = static_cast<uint8_t>(g >> 8);
+            a.bytes[2 * k + 1] = static_cast<uint8_t>(g);
+            const ipv6_addr *p = &a;
+            ASSERT_TRUE(same_as_snprintf(
+                PLOVIKUTILS_IPV6_ADDR_STR_SIZE, 0x3c,
+                [=](char *b, size_t n) { return ipv6_addr_str_r(p, 0, b, n); },
+                [=](char *b, size_t n) {
+                    const uint8_t *x = p->bytes;
+                    std::snprintf(b, n, "%x:%x:%x:%x:%x:%x:%x:%x", addr_text_ref::group(x, 0),
+                                  addr_text_ref::group(x, 1), addr_text_ref::group(x, 2),
+                                  addr_text_ref::group(x, 3), addr_text_ref::group(x, 4),
+                                  addr_text_ref::group(x, 5), addr_text_ref::group(x, 6),
+                                  addr_text_ref::group(x, 7));
+                }))
+                << "group " << k << " = " << g;
+            ASSERT_TRUE(same_as_snprintf(
+                PLOVIKUTILS_IPV6_ADDR_STR_SIZE, 0x3c,
+                [=](char *b, size_t n) { return ipv6_addr_str_r(p, 1, b, n); },
+                [=](char *b, size_t n) { ref_ipv6_addr(b, n, p, 1); }))
+                << "group " << k << " = " << g << ", compressed";
+        }
+    }
+}
+
+TEST(CallerBufferIpv6, RandomAddressesAtEverySize)
+{
+    std::mt19937 rng(15);
+    for (int i = 0; i < 300; ++i) {
+        ipv6_addr addr{};
+        for (auto &b : addr.bytes)
+            b = static_cast<uint8_t>(rng() % 3 == 0 ? rng() : 0);
+        const ipv6_addr *a = &addr;
+        const int32_t len = static_cast<int32_t>(rng());
+        const uint32_t adj = static_cast<uint32_t>(rng()) >> (rng() % 32);
+        ASSERT_TRUE(same_as_snprintf_at_every_size(
+            PLOVIKUTILS_IPV6_PREFIX_STR_SIZE,
+            [=](char *b, size_t n) { return ipv6_prefix_str_r(a, len, 1, b, n); },
+            [=](char *b, size_t n) { ref_ipv6_prefix(b, n, a, len, 1); }));
+        ASSERT_TRUE(same_as_snprintf_at_every_size(
+            PLOVIKUTILS_IPV6_ADJ_STR_SIZE,
+            [=](char *b, size_t n) { return ipv6_adj_str_r(a, adj, b, n); },
+            [=](char *b, size_t n) { ref_ipv6_adj(b, n, a, adj); }));
+    }
+}
+
+// The caller-buffer forms keep no state: pools and counters stay as they were.
+TEST_F(PoolsTest, CallerBufferFormsTouchNoPool)
+{
+    for (const Pool &p : {ip_pool(), mac_pool(), ipv6_pool()}) {
+        p.fill(0x6b);
+        *p.counter = 0x12345677u;
+    }
+    std::vector<char> before_ip(ip_prefix_string, ip_prefix_string + sizeof ip_prefix_string);
+    std::vector<char> before_mac(mac_addr_string, mac_addr_string + sizeof mac_addr_string);
+    std::vector<char> before_v6(ipv6_address_string,
+                                ipv6_address_string + sizeof ipv6_address_string);
+    char buf[64];
+    const mac_addr mac = {{1, 2, 3, 4, 5, 6}};
+    const ipv6_addr a = ipv6_cases[3];
+    ip_addr_str_r(ip(10, 0, 0, 1), buf, sizeof buf);
+    ip_prefix_str_r(ip(10, 0, 0, 0), 8, buf, sizeof buf);
+    ip_adj_str_r(ip(10, 0, 0, 1), 0x1f, buf, 5);
+    mac_addr_str_r(&mac, buf, sizeof buf);
+    ipv6_addr_str_r(&a, 1, buf, sizeof buf);
+    ipv6_prefix_str_r(&a, 64, 0, buf, 7);
+    ipv6_adj_str_r(&a, 3, buf, sizeof buf);
+    EXPECT_EQ(std::vector<char>(ip_prefix_string, ip_prefix_string + sizeof ip_prefix_string),
+              before_ip);
+    EXPECT_EQ(std::vector<char>(mac_addr_string, mac_addr_string + sizeof mac_addr_string),
+              before_mac);
+    EXPECT_EQ(std::vector<char>(ipv6_address_string,
+                                ipv6_address_string + sizeof ipv6_address_string),
+              before_v6);
+    for (const Pool &p : {ip_pool(), mac_pool(), ipv6_pool()})
+        EXPECT_EQ(*p.counter, 0x12345677u) << p.name;
+}
+
+}  // namespace
