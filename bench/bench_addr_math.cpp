@@ -78,7 +78,7 @@ void run_ipv4_masks(benchmark::State &state, Fn fn) {
     const auto masks = make_ipv4_masks();
     for (auto _ : state)
         for (uint32_t m : masks) benchmark::DoNotOptimize(fn(m));
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * input_count);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input_count));
 }
 
 template <typename Fn>
@@ -86,7 +86,7 @@ void run_ipv4_lengths(benchmark::State &state, Fn fn) {
     const auto lengths = make_ipv4_lengths();
     for (auto _ : state)
         for (uint32_t n : lengths) benchmark::DoNotOptimize(fn(n));
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * input_count);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input_count));
 }
 
 template <typename Fn>
@@ -94,7 +94,7 @@ void run_ipv6_masks(benchmark::State &state, Fn fn) {
     const auto masks = make_ipv6_masks();
     for (auto _ : state)
         for (const ipv6_addr &m : masks) benchmark::DoNotOptimize(fn(&m));
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * input_count);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input_count));
 }
 
 template <typename Fn>
@@ -107,7 +107,7 @@ void run_ipv6_lengths(benchmark::State &state, Fn fn) {
             benchmark::DoNotOptimize(out);
             benchmark::ClobberMemory();
         }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * input_count);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input_count));
 }
 
 void BM_ip_is_mask_contiguous(benchmark::State &s) { run_ipv4_masks(s, ip_is_mask_contiguous); }

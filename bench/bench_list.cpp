@@ -100,7 +100,7 @@ void BM_stailq_cycle(benchmark::State &state) {
     STAILQ_INIT(&q);
     for (Node &n : nodes) stailq_link_tail(&q, &n);
     for (auto _ : state) {
-        Node *e;
+        Node *e = nullptr;
         Ops::unlink_head(&q, &e);
         Ops::link_tail(&q, e);
         benchmark::DoNotOptimize(e);

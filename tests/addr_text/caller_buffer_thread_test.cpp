@@ -61,6 +61,7 @@ TEST(CallerBufferThreads, EightThreadsFormatAtOnce)
     std::atomic<int> ready{0};
     std::vector<unsigned> wrong(thread_count);
     std::vector<std::thread> threads;
+    threads.reserve(thread_count);
     for (int t = 0; t < thread_count; ++t) {
         threads.emplace_back([&, t] {
             // Start together, so the calls overlap.

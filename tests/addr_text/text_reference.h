@@ -87,7 +87,9 @@ inline std::string ipv6_addr(const uint8_t *b, int32_t flag)
     for (int k = 0; k < 8; ++k) {
         const unsigned value = group(b, k);
         bool print = false;
-        if (flag == 0) {
+        // One branch per row of the group table, in its order, even where two
+        // rows act alike: the reference reads as the rule it checks.
+        if (flag == 0) {  // NOLINT(bugprone-branch-clone)
             print = true;
         } else if (value != 0 && state == inside) {
             state = after;

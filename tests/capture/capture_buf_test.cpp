@@ -12,7 +12,8 @@
 
 // Let the 4 GiB request below come back null under AddressSanitizer rather
 // than abort the run or touch gigabytes of shadow memory.
-extern "C" __attribute__((used)) const char *__asan_default_options() {
+// The runtime looks the hook up by this reserved name.
+extern "C" __attribute__((used)) const char *__asan_default_options() {  // NOLINT(bugprone-reserved-identifier)
     return "allocator_may_return_null=1:max_allocation_size_mb=3072";
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -220,7 +221,7 @@ TEST(SllLayout, HeaderFields) {
     fill_pattern(b, 2);
     set_link(&a, 4, &b);
     set_link(&b, 4, nullptr);
-    alignas(sll_list) unsigned char raw[sizeof(sll_list)] = {};
+    alignas(sll_list) std::byte raw[sizeof(sll_list)] = {};
     void *head = &a;
     void *tail = &b;
     const std::uint32_t offset = 4;

@@ -20,7 +20,7 @@ using sll_test::link_of;
 using sll_test::Record;
 
 // True when the bytes of `now` equal `then` outside the given link words.
-bool same_outside(const Record &now, const Record &then, std::vector<std::uint32_t> offsets) {
+bool same_outside(const Record &now, const Record &then, const std::vector<std::uint32_t> &offsets) {
     for (std::size_t i = 0; i < kRecordSize; ++i) {
         bool in_link = false;
         for (std::uint32_t off : offsets) {

@@ -44,7 +44,9 @@ inline void set_link(void *element, std::uint32_t offset, const void *value) {
 
 // A non-null address that is never an element: stands for a stale link word.
 inline void *stale_pointer() {
-    return reinterpret_cast<void *>(static_cast<std::uintptr_t>(0x7eadbee0u));
+    // A made-up address on purpose: it must never compare equal to an element.
+    return reinterpret_cast<void *>(  // NOLINT(performance-no-int-to-ptr)
+        static_cast<std::uintptr_t>(0x7eadbee0u));
 }
 
 // The elements reached from head by following link words, at most `limit`.

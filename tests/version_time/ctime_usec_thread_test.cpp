@@ -28,6 +28,7 @@ TEST(CtimeWithUsecThreads, EightThreadsAtOnceEachGetTheirOwnText) {
     std::atomic<int> not_ready{kThreads};
     std::array<std::string, kThreads> first_mismatch;
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t, &not_ready, &first_mismatch] {
             std::mt19937 rng(static_cast<uint32_t>(t) + 1);
