@@ -23,8 +23,7 @@ struct Inputs {
     std::array<ipv6_addr, input_count> ipv6_doc;
 };
 
-inline ipv6_addr v6(std::initializer_list<unsigned> groups)
-{
+inline ipv6_addr v6(std::initializer_list<unsigned> groups) {
     ipv6_addr a{};
     unsigned k = 0;
     for (unsigned g : groups) {
@@ -40,8 +39,7 @@ inline ipv6_addr v6(std::initializer_list<unsigned> groups)
 // multicast, mapped and fully populated global addresses. `ipv6_doc` holds
 // addresses of 2001:db8::/32 with one to three nonzero groups after the
 // prefix, of one to four digits, the common shape of a configured address.
-inline Inputs make_inputs()
-{
+inline Inputs make_inputs() {
     std::mt19937 rng(7);
     Inputs in{};
     const ipv6_addr v6_samples[] = {
@@ -65,14 +63,12 @@ inline Inputs make_inputs()
         static const int32_t lengths[] = {8, 16, 24, 32, 30, 22, 12, 0};
         in.prefix_len[i] = lengths[i % 8];
         in.adjacency[i] = static_cast<uint32_t>(rng() % 0x10000);
-        for (auto &b : in.mac[i].bytes)
-            b = static_cast<uint8_t>(rng());
+        for (auto &b : in.mac[i].bytes) b = static_cast<uint8_t>(rng());
         if (i % 2 == 0) {
             in.ipv6[i] = v6_samples[(i / 2) % 8];
         } else {
             // Fully populated global unicast, 2000::/3 with random groups.
-            for (auto &b : in.ipv6[i].bytes)
-                b = static_cast<uint8_t>(rng());
+            for (auto &b : in.ipv6[i].bytes) b = static_cast<uint8_t>(rng());
             in.ipv6[i].bytes[0] = static_cast<uint8_t>(0x20 | (in.ipv6[i].bytes[0] & 0x0f));
         }
     }

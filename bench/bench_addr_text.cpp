@@ -26,16 +26,14 @@ struct LocalPool {
     char *take() { return text + Size * (next++ % Slots); }
 };
 
-void BM_ip_addr_str(benchmark::State &state)
-{
+void BM_ip_addr_str(benchmark::State &state) {
     unsigned i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(ip_addr_str(inputs.ipv4[i++ & (input_count - 1)]));
     }
 }
 
-void BM_ip_addr_snprintf(benchmark::State &state)
-{
+void BM_ip_addr_snprintf(benchmark::State &state) {
     LocalPool<4, 24> pool;
     unsigned i = 0;
     for (auto _ : state) {
@@ -46,8 +44,7 @@ void BM_ip_addr_snprintf(benchmark::State &state)
     }
 }
 
-void BM_ip_prefix_str(benchmark::State &state)
-{
+void BM_ip_prefix_str(benchmark::State &state) {
     unsigned i = 0;
     for (auto _ : state) {
         const unsigned k = i++ & (input_count - 1);
@@ -55,8 +52,7 @@ void BM_ip_prefix_str(benchmark::State &state)
     }
 }
 
-void BM_ip_prefix_snprintf(benchmark::State &state)
-{
+void BM_ip_prefix_snprintf(benchmark::State &state) {
     LocalPool<4, 24> pool;
     unsigned i = 0;
     for (auto _ : state) {
@@ -68,8 +64,7 @@ void BM_ip_prefix_snprintf(benchmark::State &state)
     }
 }
 
-void BM_ip_adj_str(benchmark::State &state)
-{
+void BM_ip_adj_str(benchmark::State &state) {
     unsigned i = 0;
     for (auto _ : state) {
         const unsigned k = i++ & (input_count - 1);
@@ -77,8 +72,7 @@ void BM_ip_adj_str(benchmark::State &state)
     }
 }
 
-void BM_ip_adj_snprintf(benchmark::State &state)
-{
+void BM_ip_adj_snprintf(benchmark::State &state) {
     LocalPool<4, 24> pool;
     unsigned i = 0;
     for (auto _ : state) {
@@ -90,16 +84,14 @@ void BM_ip_adj_snprintf(benchmark::State &state)
     }
 }
 
-void BM_mac_addr_str(benchmark::State &state)
-{
+void BM_mac_addr_str(benchmark::State &state) {
     unsigned i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(mac_addr_str(&inputs.mac[i++ & (input_count - 1)]));
     }
 }
 
-void BM_mac_addr_snprintf(benchmark::State &state)
-{
+void BM_mac_addr_snprintf(benchmark::State &state) {
     LocalPool<4, 16> pool;
     unsigned i = 0;
     for (auto _ : state) {
@@ -110,16 +102,14 @@ void BM_mac_addr_snprintf(benchmark::State &state)
     }
 }
 
-void BM_ipv6_addr_str_compressed(benchmark::State &state)
-{
+void BM_ipv6_addr_str_compressed(benchmark::State &state) {
     unsigned i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(ipv6_addr_str(&inputs.ipv6[i++ & (input_count - 1)], 1));
     }
 }
 
-void BM_ipv6_inet_ntop(benchmark::State &state)
-{
+void BM_ipv6_inet_ntop(benchmark::State &state) {
     LocalPool<8, 46> pool;  // INET6_ADDRSTRLEN
     unsigned i = 0;
     for (auto _ : state) {
@@ -130,16 +120,14 @@ void BM_ipv6_inet_ntop(benchmark::State &state)
     }
 }
 
-void BM_ipv6_addr_str_uncompressed(benchmark::State &state)
-{
+void BM_ipv6_addr_str_uncompressed(benchmark::State &state) {
     unsigned i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(ipv6_addr_str(&inputs.ipv6[i++ & (input_count - 1)], 0));
     }
 }
 
-void BM_ipv6_groups_snprintf(benchmark::State &state)
-{
+void BM_ipv6_groups_snprintf(benchmark::State &state) {
     LocalPool<8, 45> pool;
     unsigned i = 0;
     for (auto _ : state) {
@@ -156,18 +144,17 @@ void BM_ipv6_groups_snprintf(benchmark::State &state)
 }
 
 // The caller-buffer forms, each into a buffer of its header size.
-void BM_ip_addr_str_r(benchmark::State &state)
-{
+void BM_ip_addr_str_r(benchmark::State &state) {
     char buf[PLOVIKUTILS_IP_ADDR_STR_SIZE];
     unsigned i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ip_addr_str_r(inputs.ipv4[i++ & (input_count - 1)], buf, sizeof buf));
+        benchmark::DoNotOptimize(
+            ip_addr_str_r(inputs.ipv4[i++ & (input_count - 1)], buf, sizeof buf));
         benchmark::ClobberMemory();
     }
 }
 
-void BM_ip_prefix_str_r(benchmark::State &state)
-{
+void BM_ip_prefix_str_r(benchmark::State &state) {
     char buf[PLOVIKUTILS_IP_PREFIX_STR_SIZE];
     unsigned i = 0;
     for (auto _ : state) {
@@ -178,29 +165,28 @@ void BM_ip_prefix_str_r(benchmark::State &state)
     }
 }
 
-void BM_ip_adj_str_r(benchmark::State &state)
-{
+void BM_ip_adj_str_r(benchmark::State &state) {
     char buf[PLOVIKUTILS_IP_ADJ_STR_SIZE];
     unsigned i = 0;
     for (auto _ : state) {
         const unsigned k = i++ & (input_count - 1);
-        benchmark::DoNotOptimize(ip_adj_str_r(inputs.ipv4[k], inputs.adjacency[k], buf, sizeof buf));
+        benchmark::DoNotOptimize(
+            ip_adj_str_r(inputs.ipv4[k], inputs.adjacency[k], buf, sizeof buf));
         benchmark::ClobberMemory();
     }
 }
 
-void BM_mac_addr_str_r(benchmark::State &state)
-{
+void BM_mac_addr_str_r(benchmark::State &state) {
     char buf[PLOVIKUTILS_MAC_ADDR_STR_SIZE];
     unsigned i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(mac_addr_str_r(&inputs.mac[i++ & (input_count - 1)], buf, sizeof buf));
+        benchmark::DoNotOptimize(
+            mac_addr_str_r(&inputs.mac[i++ & (input_count - 1)], buf, sizeof buf));
         benchmark::ClobberMemory();
     }
 }
 
-void BM_ipv6_addr_str_r_compressed(benchmark::State &state)
-{
+void BM_ipv6_addr_str_r_compressed(benchmark::State &state) {
     char buf[PLOVIKUTILS_IPV6_ADDR_STR_SIZE];
     unsigned i = 0;
     for (auto _ : state) {
@@ -210,8 +196,7 @@ void BM_ipv6_addr_str_r_compressed(benchmark::State &state)
     }
 }
 
-void BM_ipv6_addr_str_r_uncompressed(benchmark::State &state)
-{
+void BM_ipv6_addr_str_r_uncompressed(benchmark::State &state) {
     char buf[PLOVIKUTILS_IPV6_ADDR_STR_SIZE];
     unsigned i = 0;
     for (auto _ : state) {
@@ -222,16 +207,14 @@ void BM_ipv6_addr_str_r_uncompressed(benchmark::State &state)
 }
 
 // Documentation addresses with one to three nonzero groups after 2001:db8.
-void BM_ipv6_addr_str_doc(benchmark::State &state)
-{
+void BM_ipv6_addr_str_doc(benchmark::State &state) {
     unsigned i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(ipv6_addr_str(&inputs.ipv6_doc[i++ & (input_count - 1)], 1));
     }
 }
 
-void BM_ipv6_inet_ntop_doc(benchmark::State &state)
-{
+void BM_ipv6_inet_ntop_doc(benchmark::State &state) {
     LocalPool<8, 46> pool;
     unsigned i = 0;
     for (auto _ : state) {

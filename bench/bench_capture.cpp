@@ -42,9 +42,15 @@ void append_loop(benchmark::State &state) {
     std::free(buf);
 }
 
-void BM_bare_append(benchmark::State &state) { append_loop<bare_append>(state); }
-void BM_capture_copy(benchmark::State &state) { append_loop<capture_copy>(state); }
-void BM_capture(benchmark::State &state) { append_loop<capture>(state); }
+void BM_bare_append(benchmark::State &state) {
+    append_loop<bare_append>(state);
+}
+void BM_capture_copy(benchmark::State &state) {
+    append_loop<capture_copy>(state);
+}
+void BM_capture(benchmark::State &state) {
+    append_loop<capture>(state);
+}
 
 #define SIZES ->Arg(0)->Arg(6)->Arg(20)->Arg(64)->Arg(256)->Arg(1500)
 BENCHMARK(BM_bare_append) SIZES;

@@ -42,8 +42,8 @@ void run(benchmark::State &state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * length);
 }
 
-#define HASH_BENCH(name)                                                             \
-    BENCHMARK(run<name##_hash>)->Name(#name "_hash")->Arg(16)->Arg(1024);            \
+#define HASH_BENCH(name)                                                  \
+    BENCHMARK(run<name##_hash>)->Name(#name "_hash")->Arg(16)->Arg(1024); \
     BENCHMARK(run<out_of_line<hashref::name>>)->Name(#name "_loop")->Arg(16)->Arg(1024)
 
 HASH_BENCH(rs);

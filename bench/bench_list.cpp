@@ -25,7 +25,8 @@ __attribute__((noipa)) void stailq_link_tail(NodeQueue *q, Node *n) {
 
 __attribute__((noipa)) int stailq_unlink_head(NodeQueue *q, Node **removed) {
     Node *first = STAILQ_FIRST(q);
-    if (first == nullptr) return 0;
+    if (first == nullptr)
+        return 0;
     *removed = first;
     STAILQ_REMOVE_HEAD(q, entry);
     return 1;

@@ -37,66 +37,79 @@ LocalPool<4, 24> ip_pool;
 LocalPool<4, 16> mac_pool;
 LocalPool<8, 46> ipv6_pool;  // INET6_ADDRSTRLEN for inet_ntop, 45 for the rest
 
-int octet(ip_addr a, int shift) { return static_cast<int>((a >> shift) & 255u); }
-unsigned group(const ipv6_addr &a, int k) { return a.bytes[2 * k] * 256u + a.bytes[2 * k + 1]; }
+int octet(ip_addr a, int shift) {
+    return static_cast<int>((a >> shift) & 255u);
+}
+unsigned group(const ipv6_addr &a, int k) {
+    return a.bytes[2 * k] * 256u + a.bytes[2 * k + 1];
+}
 
 // The same loads as every operation, and the store of a pointer: what the
 // loop costs without the text.
-void empty(unsigned k) { sink = reinterpret_cast<const char *>(&inputs.ipv4[k]); }
+void empty(unsigned k) {
+    sink = reinterpret_cast<const char *>(&inputs.ipv4[k]);
+}
 
-void ip_addr_ours(unsigned k) { sink = ip_addr_str(inputs.ipv4[k]); }
-void ip_addr_snprintf(unsigned k)
-{
+void ip_addr_ours(unsigned k) {
+    sink = ip_addr_str(inputs.ipv4[k]);
+}
+void ip_addr_snprintf(unsigned k) {
     char *slot = ip_pool.take();
     const ip_addr a = inputs.ipv4[k];
     std::snprintf(slot, 24, "%d.%d.%d.%d", octet(a, 24), octet(a, 16), octet(a, 8), octet(a, 0));
     sink = slot;
 }
 
-void ip_prefix_ours(unsigned k) { sink = ip_prefix_str(inputs.ipv4[k], inputs.prefix_len[k]); }
-void ip_prefix_snprintf(unsigned k)
-{
+void ip_prefix_ours(unsigned k) {
+    sink = ip_prefix_str(inputs.ipv4[k], inputs.prefix_len[k]);
+}
+void ip_prefix_snprintf(unsigned k) {
     char *slot = ip_pool.take();
     const ip_addr a = inputs.ipv4[k];
-    std::snprintf(slot, 24, "%d.%d.%d.%d/%d", octet(a, 24), octet(a, 16), octet(a, 8),
-                  octet(a, 0), static_cast<int>(inputs.prefix_len[k]));
+    std::snprintf(slot, 24, "%d.%d.%d.%d/%d", octet(a, 24), octet(a, 16), octet(a, 8), octet(a, 0),
+                  static_cast<int>(inputs.prefix_len[k]));
     sink = slot;
 }
 
-void ip_adj_ours(unsigned k) { sink = ip_adj_str(inputs.ipv4[k], inputs.adjacency[k]); }
-void ip_adj_snprintf(unsigned k)
-{
+void ip_adj_ours(unsigned k) {
+    sink = ip_adj_str(inputs.ipv4[k], inputs.adjacency[k]);
+}
+void ip_adj_snprintf(unsigned k) {
     char *slot = ip_pool.take();
     const ip_addr a = inputs.ipv4[k];
-    std::snprintf(slot, 24, "%d.%d.%d.%d:%x", octet(a, 24), octet(a, 16), octet(a, 8),
-                  octet(a, 0), static_cast<unsigned>(inputs.adjacency[k]));
+    std::snprintf(slot, 24, "%d.%d.%d.%d:%x", octet(a, 24), octet(a, 16), octet(a, 8), octet(a, 0),
+                  static_cast<unsigned>(inputs.adjacency[k]));
     sink = slot;
 }
 
-void mac_ours(unsigned k) { sink = mac_addr_str(&inputs.mac[k]); }
-void mac_snprintf(unsigned k)
-{
+void mac_ours(unsigned k) {
+    sink = mac_addr_str(&inputs.mac[k]);
+}
+void mac_snprintf(unsigned k) {
     char *slot = mac_pool.take();
     const uint8_t *b = inputs.mac[k].bytes;
     std::snprintf(slot, 16, "%02x%02x.%02x%02x.%02x%02x", b[0], b[1], b[2], b[3], b[4], b[5]);
     sink = slot;
 }
 
-void ipv6_compressed_ours(unsigned k) { sink = ipv6_addr_str(&inputs.ipv6[k], 1); }
-void ipv6_inet_ntop(unsigned k)
-{
+void ipv6_compressed_ours(unsigned k) {
+    sink = ipv6_addr_str(&inputs.ipv6[k], 1);
+}
+void ipv6_inet_ntop(unsigned k) {
     sink = inet_ntop(AF_INET6, inputs.ipv6[k].bytes, ipv6_pool.take(), INET6_ADDRSTRLEN);
 }
 
-void ipv6_doc_ours(unsigned k) { sink = ipv6_addr_str(&inputs.ipv6_doc[k], 1); }
-void ipv6_doc_inet_ntop(unsigned k)
-{
+void ipv6_doc_ours(unsigned k) {
+    sink = ipv6_addr_str(&inputs.ipv6_doc[k], 1);
+}
+void ipv6_doc_inet_ntop(unsigned k) {
     sink = inet_ntop(AF_INET6, inputs.ipv6_doc[k].bytes, ipv6_pool.take(), INET6_ADDRSTRLEN);
 }
 
-void ipv6_uncompressed_ours(unsigned k) { sink = ipv6_addr_str(&inputs.ipv6[k], 0); }
-void ipv6_groups_snprintf(unsigned k)
-{
+void ipv6_uncompressed_ours(unsigned k) {
+    sink = ipv6_addr_str(&inputs.ipv6[k], 0);
+}
+void ipv6_groups_snprintf(unsigned k) {
     char *slot = ipv6_pool.take();
     const ipv6_addr &a = inputs.ipv6[k];
     std::snprintf(slot, 45, "%x:%x:%x:%x:%x:%x:%x:%x", group(a, 0), group(a, 1), group(a, 2),
@@ -104,50 +117,45 @@ void ipv6_groups_snprintf(unsigned k)
     sink = slot;
 }
 
-void ipv6_prefix_ours(unsigned k)
-{
+void ipv6_prefix_ours(unsigned k) {
     sink = ipv6_prefix_str(&inputs.ipv6_doc[k], inputs.prefix_len[k] + 32, 1);
 }
-void ipv6_adj_ours(unsigned k) { sink = ipv6_adj_str(&inputs.ipv6_doc[k], inputs.adjacency[k]); }
+void ipv6_adj_ours(unsigned k) {
+    sink = ipv6_adj_str(&inputs.ipv6_doc[k], inputs.adjacency[k]);
+}
 
 // The caller-buffer forms, each into a buffer of its header size.
 char ip_buf[PLOVIKUTILS_IP_PREFIX_STR_SIZE];
 char mac_buf[PLOVIKUTILS_MAC_ADDR_STR_SIZE];
 char ipv6_buf[PLOVIKUTILS_IPV6_PREFIX_STR_SIZE];
 
-void ip_addr_r(unsigned k)
-{
+void ip_addr_r(unsigned k) {
     sink = ip_addr_str_r(inputs.ipv4[k], ip_buf, PLOVIKUTILS_IP_ADDR_STR_SIZE);
 }
-void ip_prefix_r(unsigned k)
-{
+void ip_prefix_r(unsigned k) {
     sink = ip_prefix_str_r(inputs.ipv4[k], inputs.prefix_len[k], ip_buf,
                            PLOVIKUTILS_IP_PREFIX_STR_SIZE);
 }
-void ip_adj_r(unsigned k)
-{
+void ip_adj_r(unsigned k) {
     sink = ip_adj_str_r(inputs.ipv4[k], inputs.adjacency[k], ip_buf, PLOVIKUTILS_IP_ADJ_STR_SIZE);
 }
-void mac_r(unsigned k) { sink = mac_addr_str_r(&inputs.mac[k], mac_buf, sizeof mac_buf); }
-void ipv6_compressed_r(unsigned k)
-{
+void mac_r(unsigned k) {
+    sink = mac_addr_str_r(&inputs.mac[k], mac_buf, sizeof mac_buf);
+}
+void ipv6_compressed_r(unsigned k) {
     sink = ipv6_addr_str_r(&inputs.ipv6[k], 1, ipv6_buf, PLOVIKUTILS_IPV6_ADDR_STR_SIZE);
 }
-void ipv6_doc_r(unsigned k)
-{
+void ipv6_doc_r(unsigned k) {
     sink = ipv6_addr_str_r(&inputs.ipv6_doc[k], 1, ipv6_buf, PLOVIKUTILS_IPV6_ADDR_STR_SIZE);
 }
-void ipv6_uncompressed_r(unsigned k)
-{
+void ipv6_uncompressed_r(unsigned k) {
     sink = ipv6_addr_str_r(&inputs.ipv6[k], 0, ipv6_buf, PLOVIKUTILS_IPV6_ADDR_STR_SIZE);
 }
-void ipv6_prefix_r(unsigned k)
-{
+void ipv6_prefix_r(unsigned k) {
     sink = ipv6_prefix_str_r(&inputs.ipv6_doc[k], inputs.prefix_len[k] + 32, 1, ipv6_buf,
                              PLOVIKUTILS_IPV6_PREFIX_STR_SIZE);
 }
-void ipv6_adj_r(unsigned k)
-{
+void ipv6_adj_r(unsigned k) {
     sink = ipv6_adj_str_r(&inputs.ipv6_doc[k], inputs.adjacency[k], ipv6_buf,
                           PLOVIKUTILS_IPV6_ADJ_STR_SIZE);
 }
@@ -190,8 +198,7 @@ const Operation operations[] = {
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc == 2 && std::strcmp(argv[1], "list") == 0) {
         for (const Operation &op : operations)
             std::printf("%s %s\n", op.name, op.baseline != nullptr ? op.baseline : "-");
@@ -206,8 +213,7 @@ int main(int argc, char **argv)
         if (std::strcmp(op.name, argv[1]) != 0)
             continue;
         void (*const call)(unsigned) = op.call;
-        for (unsigned long i = 0; i < n; ++i)
-            call(static_cast<unsigned>(i) & (input_count - 1));
+        for (unsigned long i = 0; i < n; ++i) call(static_cast<unsigned>(i) & (input_count - 1));
         return 0;
     }
     std::fprintf(stderr, "%s: no operation %s\n", argv[0], argv[1]);

@@ -9,7 +9,8 @@ void shared_stailq_link_tail(NodeQueue *q, Node *n) {
 
 int shared_stailq_unlink_head(NodeQueue *q, Node **removed) {
     Node *first = STAILQ_FIRST(q);
-    if (first == nullptr) return 0;
+    if (first == nullptr)
+        return 0;
     *removed = first;
     STAILQ_REMOVE_HEAD(q, entry);
     return 1;

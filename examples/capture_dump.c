@@ -9,19 +9,17 @@
 
 enum { REC_ETH_HEADER = 1, REC_IP_HEADER = 258, REC_MARK = 9 };
 
-int main(void)
-{
+int main(void) {
     static const unsigned char eth[6] = {0xde, 0xad, 0xbe, 0xef, 0x01, 0x02};
     static const unsigned char payload[100];
     unsigned char ip[20];
-    for (unsigned i = 0; i < sizeof ip; i++)
-        ip[i] = (unsigned char)(0x10 + i);
+    for (unsigned i = 0; i < sizeof ip; i++) ip[i] = (unsigned char)(0x10 + i);
 
     capture_buf *buf = capture_init(64);
     if (buf == NULL)
         return 1;
     capture(buf, eth, REC_ETH_HEADER, sizeof eth);
-    capture(buf, eth, REC_MARK, 0);         /* shows nowhere in the dump */
+    capture(buf, eth, REC_MARK, 0);                       /* shows nowhere in the dump */
     capture(buf, payload, REC_IP_HEADER, sizeof payload); /* does not fit: dropped */
     capture(buf, ip, REC_IP_HEADER, sizeof ip);
     printf("capture in use: %u of %u bytes\n", (unsigned)capture_fill_size(buf),

@@ -28,7 +28,9 @@ struct Record {
     std::vector<uint8_t> data;
 };
 
-uint32_t footprint(uint32_t length) { return (4 + length + 3) & ~3u; }
+uint32_t footprint(uint32_t length) {
+    return (4 + length + 3) & ~3u;
+}
 
 struct Model {
     uint32_t total = 0;
@@ -44,7 +46,8 @@ struct Model {
             uint16_t len = static_cast<uint16_t>(r.data.size());
             std::memcpy(img.data() + at, &r.type, 2);
             std::memcpy(img.data() + at + 2, &len, 2);
-            if (len != 0) std::memcpy(img.data() + at + 4, r.data.data(), len);
+            if (len != 0)
+                std::memcpy(img.data() + at + 4, r.data.data(), len);
             at += footprint(len);
         }
         return img;
@@ -55,7 +58,8 @@ struct Model {
         char piece[48];
         for (const Record &r : records) {
             size_t len = r.data.size();
-            if (len == 0) continue;
+            if (len == 0)
+                continue;
             std::snprintf(piece, sizeof piece, "\nTYPE %u LENGTH %u\n",
                           static_cast<unsigned>(r.type), static_cast<unsigned>(len));
             t += piece;
@@ -171,8 +175,11 @@ void check_dumps(const capture_buf *buf, const Model &m) {
 uint32_t pick_length(fuzz::Reader &in) {
     uint8_t how = in.u8();
     switch (how % 8) {
-    case 0: case 1: case 2: return in.u8() % 24;
-    case 3: case 4: return in.u8();
+    case 0:
+    case 1:
+    case 2: return in.u8() % 24;
+    case 3:
+    case 4: return in.u8();
     case 5: return in.u16();
     case 6: return 65535u - in.u8() % 4;
     default:
@@ -185,7 +192,8 @@ uint32_t pick_length(fuzz::Reader &in) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     stdout_fd = memfd_create("capture_dump", 0);
-    if (stdout_fd < 0 || dup2(stdout_fd, STDOUT_FILENO) < 0) std::abort();
+    if (stdout_fd < 0 || dup2(stdout_fd, STDOUT_FILENO) < 0)
+        std::abort();
     stdout_fd = STDOUT_FILENO;
     return 0;
 }
@@ -230,9 +238,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
         bool fits = length <= 65535 && m.total - m.fill >= length + 4;
         switch (op % 8) {
-        case 0: case 1: case 2: case 3:
-            capture(buf, p, type, length);
-            break;
+        case 0:
+        case 1:
+        case 2:
+        case 3: capture(buf, p, type, length); break;
         case 4:
             capture(buf, nullptr, type, length);  // dropped, whatever the length
             fits = false;
@@ -244,10 +253,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         case 6:
             // The bare append, with the caller's tests made here; an
             // overlong length it still refuses by itself.
-            if (fits || length > 65535) capture_copy(buf, p, type, length);
+            if (fits || length > 65535)
+                capture_copy(buf, p, type, length);
             break;
         }
-        if (op % 8 == 6 && length <= 64) check_print_tag(bytes, type, (type & 1) != 0);
+        if (op % 8 == 6 && length <= 64)
+            check_print_tag(bytes, type, (type & 1) != 0);
         if (fits) {
             m.records.push_back(Record{type, std::vector<uint8_t>(p, p + length)});
             m.fill += footprint(length);

@@ -32,7 +32,8 @@ uint32_t plain_pjw(Bytes p, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i) {
         h = (h << 4) + p[i];
         uint32_t g = h & 0xF0000000u;
-        if (g != 0) h = (h ^ (g >> 24)) & 0x0FFFFFFFu;
+        if (g != 0)
+            h = (h ^ (g >> 24)) & 0x0FFFFFFFu;
     }
     return h & 0x7FFFFFFFu;
 }
@@ -42,7 +43,8 @@ uint32_t plain_elf(Bytes p, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i) {
         h = (h << 4) + p[i];
         uint32_t x = h & 0xF0000000u;
-        if (x != 0) h ^= x >> 24;
+        if (x != 0)
+            h ^= x >> 24;
         h &= ~x;
     }
     return h & 0x7FFFFFFFu;
@@ -90,11 +92,9 @@ struct Pair {
 };
 
 const Pair pairs[] = {
-    {"rs", rs_hash, plain_rs},       {"js", js_hash, plain_js},
-    {"pjw", pjw_hash, plain_pjw},    {"elf", elf_hash, plain_elf},
-    {"bkdr", bkdr_hash, plain_bkdr}, {"sdbm", sdbm_hash, plain_sdbm},
-    {"djb", djb_hash, plain_djb},    {"dek", dek_hash, plain_dek},
-    {"ap", ap_hash, plain_ap},
+    {"rs", rs_hash, plain_rs},    {"js", js_hash, plain_js},       {"pjw", pjw_hash, plain_pjw},
+    {"elf", elf_hash, plain_elf}, {"bkdr", bkdr_hash, plain_bkdr}, {"sdbm", sdbm_hash, plain_sdbm},
+    {"djb", djb_hash, plain_djb}, {"dek", dek_hash, plain_dek},    {"ap", ap_hash, plain_ap},
 };
 
 void check_all(Bytes p, uint32_t n) {
@@ -102,8 +102,7 @@ void check_all(Bytes p, uint32_t n) {
         uint32_t got = f.lib(p, n);
         uint32_t want = f.plain(p, n);
         if (got != want) {
-            std::fprintf(stderr, "%s_hash over %u bytes: %u, expected %u\n", f.name,
-                         n, got, want);
+            std::fprintf(stderr, "%s_hash over %u bytes: %u, expected %u\n", f.name, n, got, want);
             std::abort();
         }
         FUZZ_CHECK(got <= 0x7FFFFFFFu);
@@ -119,11 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Length 0 must not read the pointer at all, null included.
     FUZZ_CHECK(js_hash(nullptr, 0) == 1315423911u);
     FUZZ_CHECK(djb_hash(nullptr, 0) == 5381u);
-    FUZZ_CHECK(rs_hash(nullptr, 0) == 0 && ap_hash(nullptr, 0) == 0 &&
-               dek_hash(nullptr, 0) == 0);
+    FUZZ_CHECK(rs_hash(nullptr, 0) == 0 && ap_hash(nullptr, 0) == 0 && dek_hash(nullptr, 0) == 0);
 
     uint32_t n = static_cast<uint32_t>(size);
-    for (uint32_t skip = 0; skip < 4 && skip <= n; ++skip)
-        check_all(data + skip, n - skip);
+    for (uint32_t skip = 0; skip < 4 && skip <= n; ++skip) check_all(data + skip, n - skip);
     return 0;
 }

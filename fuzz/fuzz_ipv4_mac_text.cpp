@@ -27,8 +27,7 @@ void check_ipv4_text(int kind, ip_addr addr, int32_t prefix, uint32_t adj) {
     uint32_t counter = ip_prefix_string_next;
     char *slot = ip_prefix_string + ip_slot * (counter % 4);
 
-    unsigned o1 = addr >> 24, o2 = addr >> 16 & 0xFF, o3 = addr >> 8 & 0xFF,
-             o4 = addr & 0xFF;
+    unsigned o1 = addr >> 24, o2 = addr >> 16 & 0xFF, o3 = addr >> 8 & 0xFF, o4 = addr & 0xFF;
     char want[ip_slot];
     char *got;
     char sep;
@@ -81,8 +80,8 @@ void check_mac_text(const uint8_t *bytes) {
     if (bytes != nullptr) {
         std::memcpy(mac.bytes, bytes, 6);
         got = mac_addr_str(&mac);
-        std::snprintf(want, sizeof want, "%02x%02x.%02x%02x.%02x%02x", bytes[0],
-                      bytes[1], bytes[2], bytes[3], bytes[4], bytes[5]);
+        std::snprintf(want, sizeof want, "%02x%02x.%02x%02x.%02x%02x", bytes[0], bytes[1], bytes[2],
+                      bytes[3], bytes[4], bytes[5]);
         FUZZ_CHECK(std::strlen(got) == 14);
         FUZZ_CHECK(std::memcmp(mac.bytes, bytes, 6) == 0);
     } else {
@@ -121,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             int32_t prefix = in.i32();
             uint32_t adj = static_cast<uint32_t>(prefix);
             // Small prefix lengths are the usual ones; keep them common.
-            if ((op & 0x80) != 0) prefix = static_cast<int32_t>(prefix % 64);
+            if ((op & 0x80) != 0)
+                prefix = static_cast<int32_t>(prefix % 64);
             check_ipv4_text(op % 3, addr, prefix, adj);
             break;
         }
@@ -129,16 +129,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             uint8_t bytes[6] = {};
             in.bytes(bytes, sizeof bytes);
             // Give the all-zero address a fair chance.
-            if ((op & 0x80) != 0) std::memset(bytes, 0, sizeof bytes);
+            if ((op & 0x80) != 0)
+                std::memset(bytes, 0, sizeof bytes);
             check_mac_text(bytes);
             break;
         }
-        case 4:
-            check_mac_text(nullptr);
-            break;
+        case 4: check_mac_text(nullptr); break;
         case 5: {
             uint32_t v = in.u32();
-            if ((op & 0x80) != 0) v = 0xFFFFFFFFu - (v & 7u);  // near the wrap
+            if ((op & 0x80) != 0)
+                v = 0xFFFFFFFFu - (v & 7u);  // near the wrap
             if ((op & 0x40) != 0)
                 mac_addr_string_next = v;
             else

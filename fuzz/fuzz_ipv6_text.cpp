@@ -29,8 +29,10 @@ bool run_test(const uint8_t *b, int k) {
             ++run;
         }
         if (b[i] != 0 || i == 15) {
-            if (first < 0) first = run;
-            if (run > longest) longest = run;
+            if (first < 0)
+                first = run;
+            if (run > longest)
+                longest = run;
             run = 0;
         }
     }
@@ -55,8 +57,8 @@ void reference_text(const uint8_t *b, int32_t flag, char *out, size_t out_size) 
     enum { before, inside, after } state = before;
     size_t len = 0;
     auto put = [&](int k) {
-        len += static_cast<size_t>(std::snprintf(out + len, out_size - len, "%x%s",
-                                                 group(b, k), k == 7 ? "" : ":"));
+        len += static_cast<size_t>(
+            std::snprintf(out + len, out_size - len, "%x%s", group(b, k), k == 7 ? "" : ":"));
     };
     out[0] = '\0';
     for (int k = 0; k < 8; ++k) {
@@ -64,7 +66,8 @@ void reference_text(const uint8_t *b, int32_t flag, char *out, size_t out_size) 
         if (flag == 0) {
             put(k);
         } else if (g != 0) {
-            if (state == inside) state = after;
+            if (state == inside)
+                state = after;
             put(k);
         } else if (state == before) {
             if (run_test(b, k)) {
@@ -106,9 +109,11 @@ void check_address_text(const char *text, const uint8_t *b, int32_t flag) {
     int longest = 0, run = 0;
     for (int k = 0; k < 8; ++k) {
         run = group(b, k) == 0 ? run + 1 : 0;
-        if (run > longest) longest = run;
+        if (run > longest)
+            longest = run;
     }
-    if (std::strcmp(text, "0::") == 0 || std::strcmp(text, "::1") == 0) return;
+    if (std::strcmp(text, "0::") == 0 || std::strcmp(text, "::1") == 0)
+        return;
     if (flag == 0 || longest == 0) {
         FUZZ_CHECK(dc == nullptr && groups == 8);
     } else {
@@ -126,7 +131,8 @@ void check_call(Call call, const uint8_t *bytes, int32_t flag, int32_t value) {
     char *slot = ipv6_address_string + slot_size * (counter % 8);
 
     ipv6_addr addr;
-    if (bytes != nullptr) std::memcpy(addr.bytes, bytes, 16);
+    if (bytes != nullptr)
+        std::memcpy(addr.bytes, bytes, 16);
     const ipv6_addr *arg = bytes != nullptr ? &addr : nullptr;
 
     char address[64] = "";  // a null address gives the empty text
@@ -156,7 +162,8 @@ void check_call(Call call, const uint8_t *bytes, int32_t flag, int32_t value) {
     for (size_t i = 0; i < sizeof before; ++i)
         if (ipv6_address_string + i < slot || ipv6_address_string + i >= slot + slot_size)
             FUZZ_CHECK(ipv6_address_string[i] == before[i]);
-    if (bytes != nullptr) FUZZ_CHECK(std::memcmp(addr.bytes, bytes, 16) == 0);
+    if (bytes != nullptr)
+        FUZZ_CHECK(std::memcmp(addr.bytes, bytes, 16) == 0);
 
     // The address part first, before comparing whole texts, so that a fault
     // in the compression shows as such.
@@ -191,15 +198,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         // compression is about, so make them common.
         uint8_t zeros = in.u8();
         for (int k = 0; k < 8; ++k)
-            if ((zeros >> k & 1u) != 0) bytes[2 * k] = bytes[2 * k + 1] = 0;
+            if ((zeros >> k & 1u) != 0)
+                bytes[2 * k] = bytes[2 * k + 1] = 0;
         int32_t flag = in.i32();
         int32_t value = in.i32();
-        if ((op & 0x80) != 0) value %= 256;  // the usual prefix lengths
+        if ((op & 0x80) != 0)
+            value %= 256;  // the usual prefix lengths
 
         switch (op % 8) {
-        case 0: case 1: check_call(Call::addr, bytes, flag, value); break;
-        case 2: case 3: check_call(Call::prefix, bytes, flag, value); break;
-        case 4: case 5: check_call(Call::adj, bytes, flag, value); break;
+        case 0:
+        case 1: check_call(Call::addr, bytes, flag, value); break;
+        case 2:
+        case 3: check_call(Call::prefix, bytes, flag, value); break;
+        case 4:
+        case 5: check_call(Call::adj, bytes, flag, value); break;
         case 6: {
             Call call = static_cast<Call>((op >> 3) % 3);
             check_call(call, nullptr, flag, value);
@@ -207,7 +219,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         case 7: {
             uint32_t v = static_cast<uint32_t>(value);
-            if ((op & 0x40) != 0) v = 0xFFFFFFFFu - (v & 15u);  // near the wrap
+            if ((op & 0x40) != 0)
+                v = 0xFFFFFFFFu - (v & 15u);  // near the wrap
             ipv6_address_string_next = v;
             break;
         }

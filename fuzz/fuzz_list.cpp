@@ -33,20 +33,17 @@ struct State {
     void *at(int i) { return elements[i]; }
     int index_of(const void *p) const {
         for (int i = 0; i < n_elements; ++i)
-            if (p == elements[i]) return i;
+            if (p == elements[i])
+                return i;
         return -1;
     }
-    bool on_list(int i) const {
-        return std::find(order.begin(), order.end(), i) != order.end();
-    }
+    bool on_list(int i) const { return std::find(order.begin(), order.end(), i) != order.end(); }
     void *link_in_image(int i) const {
         void *p;
         std::memcpy(&p, image[i] + offset, sizeof p);
         return p;
     }
-    void set_link_in_image(int i, const void *p) {
-        std::memcpy(image[i] + offset, &p, sizeof p);
-    }
+    void set_link_in_image(int i, const void *p) { std::memcpy(image[i] + offset, &p, sizeof p); }
     void *front() { return order.empty() ? nullptr : at(order.front()); }
     void *back() { return order.empty() ? nullptr : at(order.back()); }
 };
@@ -83,7 +80,8 @@ void check(State &s) {
 int free_element(State &s, uint8_t pick) {
     for (int k = 0; k < n_elements; ++k) {
         int i = (pick + k) % n_elements;
-        if (!s.on_list(i)) return i;
+        if (!s.on_list(i))
+            return i;
     }
     return -1;
 }
@@ -91,9 +89,9 @@ int free_element(State &s, uint8_t pick) {
 // ---- walk callbacks --------------------------------------------------------
 
 std::vector<void *> visits;
-uint32_t stop_mask;   // elements for which the search callback says stop
-int32_t stop_value;   // the nonzero value it says it with
-int appended;         // element the appending callback linked, or -1
+uint32_t stop_mask;  // elements for which the search callback says stop
+int32_t stop_value;  // the nonzero value it says it with
+int appended;        // element the appending callback linked, or -1
 
 int32_t search_cb(void *e, void *arg) {
     FUZZ_CHECK(arg == st);
@@ -134,7 +132,8 @@ void op_init(State &s, fuzz::Reader &in) {
         FUZZ_CHECK(r == 0);
         return;  // and nothing written, which check() sees
     }
-    if (off % alignof(void *) != 0 && r == 0) return;  // wider pointers may refuse it
+    if (off % alignof(void *) != 0 && r == 0)
+        return;  // wider pointers may refuse it
     FUZZ_CHECK(r == 1);
     s.set_up = true;
     s.offset = off;
@@ -150,21 +149,24 @@ void op_link_head(State &s, fuzz::Reader &in) {
         return;
     }
     FUZZ_CHECK(r == 1);
-    if (e < 0) return;  // a null element: nothing to link
+    if (e < 0)
+        return;  // a null element: nothing to link
     s.set_link_in_image(e, s.front());
     s.order.insert(s.order.begin(), e);
 }
 
 void op_link_tail(State &s, fuzz::Reader &in) {
     int e = free_element(s, in.u8());
-    if (e < 0) return;  // a null element is never passed here
+    if (e < 0)
+        return;  // a null element is never passed here
     int r = sll_link_tail(&s.header, s.at(e));
     if (!s.set_up) {
         FUZZ_CHECK(r == 0);
         return;
     }
     FUZZ_CHECK(r == 1);
-    if (!s.order.empty()) s.set_link_in_image(s.order.back(), s.at(e));
+    if (!s.order.empty())
+        s.set_link_in_image(s.order.back(), s.at(e));
     s.set_link_in_image(e, nullptr);
     s.order.push_back(e);
 }
@@ -179,7 +181,8 @@ void op_unlink(State &s, fuzz::Reader &in) {
         return;
     }
     FUZZ_CHECK(r == 1);
-    if (it != s.order.begin()) s.set_link_in_image(*(it - 1), s.link_in_image(e));
+    if (it != s.order.begin())
+        s.set_link_in_image(*(it - 1), s.link_in_image(e));
     s.set_link_in_image(e, nullptr);
     s.order.erase(it);
 }
@@ -217,7 +220,8 @@ void op_walk_search(State &s, fuzz::Reader &in) {
     int32_t mode = walk_mode(in);
     stop_mask = in.u16();
     stop_value = static_cast<int32_t>(in.u8()) - 128;
-    if (stop_value == 0) stop_value = 1;
+    if (stop_value == 0)
+        stop_value = 1;
     visits.clear();
     void *r = sll_walk(&s.header, search_cb, &s, mode);
 
@@ -275,7 +279,8 @@ void op_spoil(State &s, fuzz::Reader &in) {
     // Storage that is not a set-up header: every call must refuse it.
     uint32_t v = in.u32();
     s.header.signature = v == SLL_SIGNATURE ? ~v : v;
-    if ((v & 1u) != 0) s.header.head = s.at(static_cast<int>(v % n_elements));
+    if ((v & 1u) != 0)
+        s.header.head = s.at(static_cast<int>(v % n_elements));
     s.set_up = false;
     std::memcpy(&s.frozen, &s.header, sizeof s.header);
 }
@@ -298,7 +303,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Header storage starts as garbage that is not a set-up header.
     std::memset(&s.header, 0, sizeof s.header);
     in.bytes(&s.header, sizeof s.header);
-    if (s.header.signature == SLL_SIGNATURE) s.header.signature = 0;
+    if (s.header.signature == SLL_SIGNATURE)
+        s.header.signature = 0;
     std::memcpy(&s.frozen, &s.header, sizeof s.header);
     uint8_t seed = in.u8();
     for (int i = 0; i < n_elements; ++i)
@@ -309,8 +315,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (int step = 0; step < 200 && !in.empty(); ++step) {
         switch (in.u8() % 13) {
         case 0: op_init(s, in); break;
-        case 1: case 2: op_link_head(s, in); break;
-        case 3: case 4: op_link_tail(s, in); break;
+        case 1:
+        case 2: op_link_head(s, in); break;
+        case 3:
+        case 4: op_link_tail(s, in); break;
         case 5: op_unlink(s, in); break;
         case 6: op_unlink_head(s, in); break;
         case 7: op_get_next(s, in); break;

@@ -11,7 +11,8 @@ namespace {
 // ---- IPv4 ----------------------------------------------------------------
 
 uint32_t plain_masktobits(uint32_t m) {
-    if (m == 0) return 0;
+    if (m == 0)
+        return 0;
     uint32_t t = 0;
     while ((m >> t & 1u) == 0) ++t;
     return 32 - t;
@@ -25,7 +26,8 @@ uint32_t plain_bitstomask(uint32_t n) {
 
 int plain_contiguous(uint32_t m) {
     for (uint32_t n = 0; n <= 32; ++n)
-        if (m == plain_bitstomask(n)) return 1;
+        if (m == plain_bitstomask(n))
+            return 1;
     return 0;
 }
 
@@ -62,9 +64,11 @@ void guard(Guarded &g, const uint8_t *bytes) {
 
 bool guards_intact(const Guarded &g) {
     for (uint8_t b : g.before)
-        if (b != guard_byte) return false;
+        if (b != guard_byte)
+            return false;
     for (uint8_t b : g.after)
-        if (b != guard_byte) return false;
+        if (b != guard_byte)
+            return false;
     return true;
 }
 
@@ -74,7 +78,8 @@ bool bit_of(const uint8_t *bytes, uint32_t i) {  // i = 0 is the top bit of byte
 
 uint32_t plain_mask_to_bits(const uint8_t *bytes) {
     for (uint32_t t = 0; t < 128; ++t)
-        if (bit_of(bytes, 127 - t)) return 128 - t;
+        if (bit_of(bytes, 127 - t))
+            return 128 - t;
     return 0;
 }
 
@@ -91,7 +96,8 @@ void check_ipv6(const uint8_t *a, const uint8_t *b, uint32_t len) {
     FUZZ_CHECK(guards_intact(gm));
     for (uint32_t i = 0; i < 128; ++i)
         FUZZ_CHECK(bit_of(gm.addr.bytes, i) == (len > 128 || i < len));
-    if (len <= 128) FUZZ_CHECK(ipv6_mask_to_bits(&gm.addr) == len);
+    if (len <= 128)
+        FUZZ_CHECK(ipv6_mask_to_bits(&gm.addr) == len);
 
     FUZZ_CHECK(ipv6_mask_to_bits(&ga.addr) == plain_mask_to_bits(a));
 
@@ -133,7 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     in.bytes(b, sizeof b);
     // With 0x40 set, b takes a's first (sel & 15) + 1 bytes, so the equality
     // test often meets addresses that differ only late, or not at all.
-    if ((sel & 0x40) != 0) std::memcpy(b, a, (sel & 0x0F) + 1u);
+    if ((sel & 0x40) != 0)
+        std::memcpy(b, a, (sel & 0x0F) + 1u);
 
     check_ipv4(mask, len4);
     // Masks near the contiguous ones are the interesting ones: try the

@@ -10,23 +10,22 @@
 #include <cstdlib>
 #include <cstring>
 
-#define FUZZ_CHECK(cond)                                                        \
-    do {                                                                        \
-        if (!(cond)) {                                                          \
-            std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__,      \
-                         __LINE__, #cond);                                      \
-            std::abort();                                                       \
-        }                                                                       \
+#define FUZZ_CHECK(cond)                                                                     \
+    do {                                                                                     \
+        if (!(cond)) {                                                                       \
+            std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, #cond); \
+            std::abort();                                                                    \
+        }                                                                                    \
     } while (0)
 
 // Like FUZZ_CHECK, with the two texts shown when they differ.
-#define FUZZ_CHECK_TEXT(got, want)                                              \
-    do {                                                                        \
-        if (std::strcmp((got), (want)) != 0) {                                  \
-            std::fprintf(stderr, "%s:%d: text \"%s\", expected \"%s\"\n",        \
-                         __FILE__, __LINE__, (got), (want));                    \
-            std::abort();                                                       \
-        }                                                                       \
+#define FUZZ_CHECK_TEXT(got, want)                                                            \
+    do {                                                                                      \
+        if (std::strcmp((got), (want)) != 0) {                                                \
+            std::fprintf(stderr, "%s:%d: text \"%s\", expected \"%s\"\n", __FILE__, __LINE__, \
+                         (got), (want));                                                      \
+            std::abort();                                                                     \
+        }                                                                                     \
     } while (0)
 
 namespace fuzz {
@@ -63,7 +62,8 @@ public:
     // Up to n bytes into out; returns how many there were.
     size_t bytes(void *out, size_t n) {
         size_t k = n < remaining() ? n : remaining();
-        if (k != 0) std::memcpy(out, data_ + pos_, k);
+        if (k != 0)
+            std::memcpy(out, data_ + pos_, k);
         pos_ += k;
         return k;
     }

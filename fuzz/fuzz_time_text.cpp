@@ -36,10 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int32_t usec = in.i32();
     int32_t buf_size = in.i32();
     // The device's seconds are 32-bit; wider ones reach the calendar's edges.
-    if ((mode & 0x01) == 0) sec = static_cast<int32_t>(sec);
-    if ((mode & 0x02) == 0) buf_size %= 80;
+    if ((mode & 0x01) == 0)
+        sec = static_cast<int32_t>(sec);
+    if ((mode & 0x02) == 0)
+        buf_size %= 80;
 
-    size_t cap = buf_size <= 0 ? 0
+    size_t cap = buf_size <= 0                                ? 0
                  : static_cast<size_t>(buf_size) > max_buffer ? max_buffer
                                                               : static_cast<size_t>(buf_size);
     size_t block = guard + cap + guard;
@@ -50,13 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     timeval tv{};
     tv.tv_sec = static_cast<time_t>(sec);
     tv.tv_usec = static_cast<suseconds_t>(usec);  // as a 32-bit long would hold it
-    errno = EDOM;  // any value; it must be left as it was
+    errno = EDOM;                                 // any value; it must be left as it was
     ctime_with_usec(&tv, buf, buf_size);
     FUZZ_CHECK(errno == EDOM);
 
     size_t written = buf_size <= 0 ? 0 : buf_size < 32 ? static_cast<size_t>(buf_size) : 32;
     for (size_t i = 0; i < block; ++i)
-        if (i < guard || i >= guard + written) FUZZ_CHECK(mem[i] == fill);
+        if (i < guard || i >= guard + written)
+            FUZZ_CHECK(mem[i] == fill);
 
     if (buf_size >= 1 && buf_size < 32) {
         char want[32];

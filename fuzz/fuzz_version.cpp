@@ -14,7 +14,9 @@
 
 namespace {
 
-bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool is_digit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
 
 struct Scan {
     int32_t value;
@@ -24,7 +26,8 @@ struct Scan {
 // The scan as the rules give it, with no limit on the digits collected.
 Scan reference_toi(const unsigned char *s, int32_t bound) {
     Scan r{0, false};
-    if (bound < 1) return r;
+    if (bound < 1)
+        return r;
     bool paren = false;
     uint64_t v = 0;
     for (int32_t i = 0; i < bound; ++i) {
@@ -36,10 +39,12 @@ Scan reference_toi(const unsigned char *s, int32_t bound) {
                 v = static_cast<uint64_t>(INT32_MAX) + 1;  // stays above the limit
             }
         }
-        if (c == '\0') break;
+        if (c == '\0')
+            break;
         if (c == '(' || paren) {
             paren = true;
-            if (is_digit(c)) break;
+            if (is_digit(c))
+                break;
         }
     }
     r.value = r.saturated ? INT32_MAX : static_cast<int32_t>(v);
@@ -49,13 +54,16 @@ Scan reference_toi(const unsigned char *s, int32_t bound) {
 void check_toi(const uint8_t *text, size_t n, int32_t bound, bool terminated) {
     // Unterminated: the block ends right after the last byte `bound` allows.
     if (!terminated) {
-        if (bound < 1 || static_cast<size_t>(bound) > n) bound = static_cast<int32_t>(n);
+        if (bound < 1 || static_cast<size_t>(bound) > n)
+            bound = static_cast<int32_t>(n);
         n = static_cast<size_t>(bound > 0 ? bound : 0);
     }
     size_t block = terminated ? n + 1 : n;
     unsigned char *s = static_cast<unsigned char *>(std::malloc(block == 0 ? 1 : block));
-    if (n != 0) std::memcpy(s, text, n);
-    if (terminated) s[n] = '\0';
+    if (n != 0)
+        std::memcpy(s, text, n);
+    if (terminated)
+        s[n] = '\0';
 
     Scan want = reference_toi(s, bound);
     errno = 0;
@@ -67,9 +75,8 @@ void check_toi(const uint8_t *text, size_t n, int32_t bound, bool terminated) {
     // the value of all of them, as the reference does.
     FUZZ_CHECK(got >= 0);
     if (got != want.value) {
-        std::fprintf(stderr, "img_ver_toi(bound %d): %d, expected %d\n",
-                     static_cast<int>(bound), static_cast<int>(got),
-                     static_cast<int>(want.value));
+        std::fprintf(stderr, "img_ver_toi(bound %d): %d, expected %d\n", static_cast<int>(bound),
+                     static_cast<int>(got), static_cast<int>(want.value));
         std::abort();
     }
     FUZZ_CHECK(err == (want.saturated ? ERANGE : 0));
@@ -109,8 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int32_t bound = in.i32();
     uint32_t flat = in.u32();
     // Mostly bounds that reach into the text, and flat versions near 100..999.
-    if ((mode & 0x01) == 0) bound %= 160;
-    if ((mode & 0x02) == 0) flat %= 1100;
+    if ((mode & 0x01) == 0)
+        bound %= 160;
+    if ((mode & 0x02) == 0)
+        flat %= 1100;
     bool terminated = (mode & 0x04) == 0;
     size_t n = in.remaining();
     const uint8_t *text = data + (size - n);

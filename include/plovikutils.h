@@ -120,8 +120,7 @@ extern PLOVIKUTILS_API uint32_t ipv6_prefix_string_next;
  * Replaceable: ipv6_prefix_str and ipv6_adj_str call it through this name
  * and append their suffix in place to the text it returns (45 bytes). */
 PLOVIKUTILS_API char *ipv6_addr_str(const ipv6_addr *addr, int32_t compress);
-PLOVIKUTILS_API char *ipv6_prefix_str(const ipv6_addr *addr, int32_t prefix_len,
-                                      int32_t compress);
+PLOVIKUTILS_API char *ipv6_prefix_str(const ipv6_addr *addr, int32_t prefix_len, int32_t compress);
 PLOVIKUTILS_API char *ipv6_adj_str(const ipv6_addr *addr, uint32_t adjacency);
 
 /* Longest text of each function below, its NUL included, for sizing buffers. */
@@ -134,8 +133,8 @@ PLOVIKUTILS_API char *ipv6_adj_str(const ipv6_addr *addr, uint32_t adjacency);
  * and may run in any number of threads. They do not go through ipv6_addr_str. */
 PLOVIKUTILS_API char *ipv6_addr_str_r(const ipv6_addr *addr, int32_t compress, char *buf,
                                       size_t size);
-PLOVIKUTILS_API char *ipv6_prefix_str_r(const ipv6_addr *addr, int32_t prefix_len,
-                                        int32_t compress, char *buf, size_t size);
+PLOVIKUTILS_API char *ipv6_prefix_str_r(const ipv6_addr *addr, int32_t prefix_len, int32_t compress,
+                                        char *buf, size_t size);
 PLOVIKUTILS_API char *ipv6_adj_str_r(const ipv6_addr *addr, uint32_t adjacency, char *buf,
                                      size_t size);
 
@@ -237,8 +236,8 @@ PLOVIKUTILS_API void *sll_get_next(const sll_list *list, const void *element);
  * mode visits every element and returns null. The next element is read after
  * the callback returns, so unlinking the current element ends the walk (do
  * not free it there), and a tail linked at the last element is visited too. */
-PLOVIKUTILS_API void *sll_walk(sll_list *list, sll_walk_fn callback,
-                               void *user_arg, int32_t walk_mode);
+PLOVIKUTILS_API void *sll_walk(sll_list *list, sll_walk_fn callback, void *user_arg,
+                               int32_t walk_mode);
 /* 1 when removed (searched from the head; its link word becomes null); 0 with
  * nothing changed for an element not on the list, a null one, an empty list
  * or a refused header. */
@@ -279,14 +278,13 @@ PLOVIKUTILS_API capture_buf *capture_init(uint32_t record_space);
 
 /* Appends a record; drops it whole when either pointer is null, when it does
  * not fit or when length exceeds 65535. Reports nothing. */
-PLOVIKUTILS_API void capture(capture_buf *buf, const void *data, uint16_t type,
-                             uint32_t length);
+PLOVIKUTILS_API void capture(capture_buf *buf, const void *data, uint16_t type, uint32_t length);
 
 /* Bare append: the caller has made the tests of capture(), except that a
  * length above 65535 is still refused.
  * Replaceable: capture appends each record it accepts through this name. */
-PLOVIKUTILS_API void capture_copy(capture_buf *buf, const void *data,
-                                  uint16_t type, uint32_t length);
+PLOVIKUTILS_API void capture_copy(capture_buf *buf, const void *data, uint16_t type,
+                                  uint32_t length);
 
 /* Bytes of the block in use, header included; 0 for a null buffer. */
 PLOVIKUTILS_API uint32_t capture_fill_size(const capture_buf *buf);
@@ -311,16 +309,14 @@ PLOVIKUTILS_API void capture_dump(const capture_buf *buf);
  * pointer (value length 0), text_tag a group's 8 characters (value length 8);
  * the stand-in service's CMD_PRT_TAG_U32_DEC, CMD_PRT_TAG_U32_DEC and
  * CMD_PRT_TAG_TEXT give the text of capture_dump. */
-PLOVIKUTILS_API void capture_dump_be(void *print_context, const capture_buf *buf,
-                                     uint32_t type_tag, uint32_t length_tag,
-                                     uint32_t text_tag);
+PLOVIKUTILS_API void capture_dump_be(void *print_context, const capture_buf *buf, uint32_t type_tag,
+                                     uint32_t length_tag, uint32_t text_tag);
 
 /* One tagged value printed with a format holding one "%s" (cmd_prt_arg_make,
  * then cmd_prt). It does not send: cmd_prt_send delivers the output.
  * Replaceable: capture_dump_be prints every type, length and group through it. */
-PLOVIKUTILS_API void print_tag(void *print_context, const char *format,
-                               uint32_t tag, const void *value,
-                               uint32_t value_length);
+PLOVIKUTILS_API void print_tag(void *print_context, const char *format, uint32_t tag,
+                               const void *value, uint32_t value_length);
 
 /* ------------------------------------------------------------------------ */
 /* Image version numbers                                                    */
@@ -343,8 +339,7 @@ typedef struct img_ver_tuple {
 PLOVIKUTILS_API int32_t img_ver_toi(const char *version, int32_t bound);
 
 /* Splits 100..999 into its digits; other values or a null tuple write nothing. */
-PLOVIKUTILS_API void img_ver_flat2tuple(uint32_t flat_version,
-                                        img_ver_tuple *tuple);
+PLOVIKUTILS_API void img_ver_flat2tuple(uint32_t flat_version, img_ver_tuple *tuple);
 
 /* ------------------------------------------------------------------------ */
 /* Time text with microseconds                                              */
@@ -374,15 +369,15 @@ PLOVIKUTILS_API void img_ver_flat2tuple(uint32_t flat_version,
  * "??? ??? ?? ??:??:??.?????? ????". errno is left as it was.
  * Pointers are not checked: time_value must be readable (it is not read for
  * a size below 32) and buf writable for the size given. */
-PLOVIKUTILS_API void ctime_with_usec(const struct timeval *time_value,
-                                     char *buf, int32_t buf_size_bytes)
+PLOVIKUTILS_API void ctime_with_usec(const struct timeval *time_value, char *buf,
+                                     int32_t buf_size_bytes)
     PLOVIKUTILS_TIME64_ENTRY(ctime_with_usec);
 
 /* The entry for callers with a 64-bit time_t, under its own name; where
  * time_t has 64 bits by default it is ctime_with_usec itself. */
 #if defined(__USE_TIME_BITS64) || (defined(__TIMESIZE) && __TIMESIZE == 64)
-PLOVIKUTILS_API void ctime_with_usec_time64(const struct timeval *time_value,
-                                            char *buf, int32_t buf_size_bytes);
+PLOVIKUTILS_API void ctime_with_usec_time64(const struct timeval *time_value, char *buf,
+                                            int32_t buf_size_bytes);
 #endif
 
 #ifdef __cplusplus

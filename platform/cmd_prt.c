@@ -11,8 +11,7 @@ enum { FIRST_CAPACITY = 256 };
 /* Appends n bytes to the collected text, growing it by doubling. Once memory
  * has run out the context keeps refusing until the next send, so a delivery
  * never shows text with a hole in the middle. */
-static int append(cmd_prt_ctx *ctx, const char *bytes, size_t n)
-{
+static int append(cmd_prt_ctx *ctx, const char *bytes, size_t n) {
     if (ctx->failed)
         return -1;
     if (n == 0)
@@ -24,8 +23,7 @@ static int append(cmd_prt_ctx *ctx, const char *bytes, size_t n)
     size_t need = ctx->length + n;
     if (need > ctx->capacity) {
         size_t capacity = ctx->capacity != 0 ? ctx->capacity : FIRST_CAPACITY;
-        while (capacity < need)
-            capacity = capacity > SIZE_MAX / 2 ? need : capacity * 2;
+        while (capacity < need) capacity = capacity > SIZE_MAX / 2 ? need : capacity * 2;
         char *grown = realloc(ctx->text, capacity);
         if (grown == NULL) {
             ctx->failed = 1;
@@ -40,8 +38,7 @@ static int append(cmd_prt_ctx *ctx, const char *bytes, size_t n)
 }
 
 /* Renders one argument record; returns the number of bytes added or -1. */
-static long render(cmd_prt_ctx *ctx, const cmd_prt_arg *arg)
-{
+static long render(cmd_prt_ctx *ctx, const cmd_prt_arg *arg) {
     if (arg == NULL)
         return -1;
     switch (arg->tag) {
@@ -64,20 +61,17 @@ static long render(cmd_prt_ctx *ctx, const cmd_prt_arg *arg)
         if (arg->value_length == 0) {
             n = strlen(text);
         } else {
-            while (n < arg->value_length && text[n] != '\0')
-                n++;
+            while (n < arg->value_length && text[n] != '\0') n++;
         }
         if (append(ctx, text, n) != 0)
             return -1;
         return (long)n;
     }
-    default:
-        return -1;
+    default: return -1;
     }
 }
 
-int cmd_prt_ctx_open(cmd_prt_ctx *ctx, FILE *stream)
-{
+int cmd_prt_ctx_open(cmd_prt_ctx *ctx, FILE *stream) {
     ctx->stream = stream;
     ctx->text = NULL;
     ctx->length = 0;
@@ -86,8 +80,7 @@ int cmd_prt_ctx_open(cmd_prt_ctx *ctx, FILE *stream)
     return 0;
 }
 
-void cmd_prt_ctx_close(cmd_prt_ctx *ctx)
-{
+void cmd_prt_ctx_close(cmd_prt_ctx *ctx) {
     free(ctx->text);
     ctx->text = NULL;
     ctx->length = 0;
@@ -95,9 +88,7 @@ void cmd_prt_ctx_close(cmd_prt_ctx *ctx)
     ctx->failed = 0;
 }
 
-int cmd_prt_arg_make(cmd_prt_arg *arg, uint32_t tag, const void *value,
-                     uint32_t value_length)
-{
+int cmd_prt_arg_make(cmd_prt_arg *arg, uint32_t tag, const void *value, uint32_t value_length) {
     if (arg == NULL)
         return -1;
     arg->tag = tag;
@@ -106,8 +97,7 @@ int cmd_prt_arg_make(cmd_prt_arg *arg, uint32_t tag, const void *value,
     return 0;
 }
 
-int cmd_prt(void *print_context, const char *format, ...)
-{
+int cmd_prt(void *print_context, const char *format, ...) {
     cmd_prt_ctx *ctx = print_context;
     if (ctx == NULL || format == NULL)
         return -1;
@@ -156,8 +146,7 @@ int cmd_prt(void *print_context, const char *format, ...)
     return added > INT_MAX ? INT_MAX : (int)added;
 }
 
-int cmd_prt_send(void *print_context)
-{
+int cmd_prt_send(void *print_context) {
     cmd_prt_ctx *ctx = print_context;
     if (ctx == NULL)
         return -1;

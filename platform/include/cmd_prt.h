@@ -44,11 +44,11 @@ typedef struct cmd_prt_arg {
 
 /* A print context. Treat the fields as private. */
 typedef struct cmd_prt_ctx {
-    FILE *stream;     /* receives the text on cmd_prt_send */
-    char *text;       /* collected text, not ended by a zero byte */
-    size_t length;    /* bytes collected since the last send */
-    size_t capacity;  /* bytes allocated at text */
-    int failed;       /* memory ran out: text was lost since the last send */
+    FILE *stream;    /* receives the text on cmd_prt_send */
+    char *text;      /* collected text, not ended by a zero byte */
+    size_t length;   /* bytes collected since the last send */
+    size_t capacity; /* bytes allocated at text */
+    int failed;      /* memory ran out: text was lost since the last send */
 } cmd_prt_ctx;
 
 /* Sets ctx up for output to stream (not null). Returns 0. */
@@ -58,8 +58,7 @@ int cmd_prt_ctx_open(cmd_prt_ctx *ctx, FILE *stream);
 void cmd_prt_ctx_close(cmd_prt_ctx *ctx);
 
 /* Fills arg. Returns 0, or -1 (arg untouched) when arg is null. */
-int cmd_prt_arg_make(cmd_prt_arg *arg, uint32_t tag, const void *value,
-                     uint32_t value_length);
+int cmd_prt_arg_make(cmd_prt_arg *arg, uint32_t tag, const void *value, uint32_t value_length);
 
 /* Adds the format's text to the context, taking one cmd_prt_arg pointer from
  * the variable arguments for each "%s". Returns the number of characters

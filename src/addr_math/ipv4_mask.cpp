@@ -26,4 +26,4 @@ int ip_is_mask_contiguous(uint32_t mask) {
     return (inv & (inv + 1u)) == 0u ? 1 : 0;
 }
 
-} // extern "C"
+}  // extern "C"

@@ -14,7 +14,7 @@ namespace {
 
 constexpr unsigned char zero_addr[16] = {};
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -57,4 +57,4 @@ int ipv6_addr_is_same(const ipv6_addr *a, const ipv6_addr *b) {
     return std::memcmp(a->bytes, b->bytes, sizeof a->bytes) == 0 ? 1 : 0;
 }
 
-} // extern "C"
+}  // extern "C"

@@ -41,6 +41,6 @@ inline void store_be32(std::uint8_t *p, std::uint32_t w) noexcept {
     p[3] = static_cast<std::uint8_t>(w);
 }
 
-} // namespace plovikutils::detail
+}  // namespace plovikutils::detail
 
 #endif

@@ -26,11 +26,14 @@ constexpr std::size_t short_prefix_size = address_longest + 1 + 2 + 1;
 constexpr std::size_t short_adj_size = address_longest + 1 + 7 + 1;
 static_assert(slot_size >= short_prefix_size && slot_size >= short_adj_size);
 
-bool is_short_prefix(int32_t prefix_len) { return static_cast<uint32_t>(prefix_len) < 100; }
-bool is_short_adj(uint32_t adjacency) { return adjacency < 0x10000000u; }
+bool is_short_prefix(int32_t prefix_len) {
+    return static_cast<uint32_t>(prefix_len) < 100;
+}
+bool is_short_adj(uint32_t adjacency) {
+    return adjacency < 0x10000000u;
+}
 
-char *addr_text(char *buf, std::size_t size, ip_addr addr)
-{
+char *addr_text(char *buf, std::size_t size, ip_addr addr) {
     return write_cut<PLOVIKUTILS_IP_ADDR_STR_SIZE>(buf, size, size > address_longest, [=](char *p) {
         return put_octet_end(put_ipv4_head(p, addr), addr & 255u);
     });
@@ -39,8 +42,7 @@ char *addr_text(char *buf, std::size_t size, ip_addr addr)
 // The last octet's spare bytes fall where the separator, at least one digit
 // and the NUL go. Only the usual values take the straight path, where the
 // compiler knows how short they are.
-char *prefix_text(char *buf, std::size_t size, ip_addr addr, int32_t prefix_len)
-{
+char *prefix_text(char *buf, std::size_t size, ip_addr addr, int32_t prefix_len) {
     auto write = [=](char *p) {
         p = put_octet_spare(put_ipv4_head(p, addr), addr & 255u);
         *p++ = '/';
@@ -52,8 +54,7 @@ char *prefix_text(char *buf, std::size_t size, ip_addr addr, int32_t prefix_len)
         buf, size, is_short_prefix(prefix_len) && size >= short_prefix_size, write);
 }
 
-char *adj_text(char *buf, std::size_t size, ip_addr addr, uint32_t adjacency)
-{
+char *adj_text(char *buf, std::size_t size, ip_addr addr, uint32_t adjacency) {
     auto write = [=](char *p) {
         p = put_octet_spare(put_ipv4_head(p, addr), addr & 255u);
         *p++ = ':';
@@ -64,8 +65,7 @@ char *adj_text(char *buf, std::size_t size, ip_addr addr, uint32_t adjacency)
 }
 
 // The slot the counter selects; the shared counter advances once per text.
-char *claim_slot()
-{
+char *claim_slot() {
     const uint32_t n = ip_prefix_string_next;
     ip_prefix_string_next = n + 1;
     return ip_prefix_string + slot_size * (n & slot_mask);
@@ -78,33 +78,27 @@ extern "C" {
 char ip_prefix_string[96];
 uint32_t ip_prefix_string_next;
 
-char *ip_addr_str_r(ip_addr addr, char *buf, size_t size)
-{
+char *ip_addr_str_r(ip_addr addr, char *buf, size_t size) {
     return addr_text(buf, size, addr);
 }
 
-char *ip_prefix_str_r(ip_addr addr, int32_t prefix_len, char *buf, size_t size)
-{
+char *ip_prefix_str_r(ip_addr addr, int32_t prefix_len, char *buf, size_t size) {
     return prefix_text(buf, size, addr, prefix_len);
 }
 
-char *ip_adj_str_r(ip_addr addr, uint32_t adjacency, char *buf, size_t size)
-{
+char *ip_adj_str_r(ip_addr addr, uint32_t adjacency, char *buf, size_t size) {
     return adj_text(buf, size, addr, adjacency);
 }
 
-char *ip_addr_str(ip_addr addr)
-{
+char *ip_addr_str(ip_addr addr) {
     return addr_text(claim_slot(), slot_size, addr);
 }
 
-char *ip_prefix_str(ip_addr addr, int32_t prefix_len)
-{
+char *ip_prefix_str(ip_addr addr, int32_t prefix_len) {
     return prefix_text(claim_slot(), slot_size, addr, prefix_len);
 }
 
-char *ip_adj_str(ip_addr addr, uint32_t adjacency)
-{
+char *ip_adj_str(ip_addr addr, uint32_t adjacency) {
     return adj_text(claim_slot(), slot_size, addr, adjacency);
 }
 

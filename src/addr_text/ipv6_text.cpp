@@ -26,8 +26,7 @@ static_assert(PLOVIKUTILS_IPV6_ADJ_STR_SIZE == address_longest + 1 + 8 + 1, "\":
 
 // Bit k is set when group k of the address is zero. A 16-bit load is zero
 // whatever the host's byte order.
-unsigned zero_groups(const uint8_t *b)
-{
+unsigned zero_groups(const uint8_t *b) {
     unsigned zeros = 0;
     for (unsigned k = 0; k < 8; ++k) {
         uint16_t g;
@@ -52,8 +51,7 @@ struct zero_run {
 // more counted from a zero group, so only the runs of zero groups count, each
 // with the zero low byte before it and the zero high byte after it. One pass
 // over them from the last backward keeps the earliest that passes.
-zero_run compressed_run(const uint8_t *b, unsigned zeros)
-{
+zero_run compressed_run(const uint8_t *b, unsigned zeros) {
     zero_run chosen{8, 8};
     unsigned longest_later = 0;
     while (zeros != 0) {
@@ -72,8 +70,7 @@ zero_run compressed_run(const uint8_t *b, unsigned zeros)
 
 // A group and its ":"; up to 2 spare bytes past the returned end, which the
 // rest of the text (at least a group or ":" and the NUL) writes again.
-char *put_group_colon(char *p, const uint8_t *b, unsigned k)
-{
+char *put_group_colon(char *p, const uint8_t *b, unsigned k) {
     const group_chars g = hex_group(load_be16(b + 2 * k));
     store_chars(p, g.chars);
     p[g.len] = ':';
@@ -82,8 +79,7 @@ char *put_group_colon(char *p, const uint8_t *b, unsigned k)
 
 // The all-zero address and ::1 have texts of their own. Whole words are
 // compared with zero, which is the same on either byte order.
-bool fixed_text(const uint8_t *b)
-{
+bool fixed_text(const uint8_t *b) {
     uint32_t w0, w1, w2;
     std::memcpy(&w0, b, 4);
     std::memcpy(&w1, b + 4, 4);
@@ -93,8 +89,7 @@ bool fixed_text(const uint8_t *b)
 
 // The address text and its NUL, nothing past the NUL; returns the NUL's
 // address. A null address gives the empty text.
-char *put_ipv6(char *p, const ipv6_addr *addr, bool compress)
-{
+char *put_ipv6(char *p, const ipv6_addr *addr, bool compress) {
     if (addr == nullptr) {
         *p = '\0';
         return p;
@@ -117,8 +112,7 @@ char *put_ipv6(char *p, const ipv6_addr *addr, bool compress)
         return p;
     }
     const zero_run run = compressed_run(b, zeros);
-    for (unsigned k = 0; k < run.first; ++k)
-        p = put_group_colon(p, b, k);
+    for (unsigned k = 0; k < run.first; ++k) p = put_group_colon(p, b, k);
     *p++ = ':';
     if (run.first == 0)
         *p++ = ':';
@@ -126,45 +120,43 @@ char *put_ipv6(char *p, const ipv6_addr *addr, bool compress)
         *p = '\0';
         return p;
     }
-    for (unsigned k = run.end; k < 7; ++k)
-        p = put_group_colon(p, b, k);
+    for (unsigned k = run.end; k < 7; ++k) p = put_group_colon(p, b, k);
     return put_group_end(p, load_be16(b + 14));
 }
 
 // Prefix lengths of up to three digits and adjacencies of up to four fit a
 // 45-byte slot after any address.
-bool is_short_prefix(int32_t prefix_len) { return static_cast<uint32_t>(prefix_len) < 1000; }
-bool is_short_adj(uint32_t adjacency) { return adjacency < 0x10000u; }
+bool is_short_prefix(int32_t prefix_len) {
+    return static_cast<uint32_t>(prefix_len) < 1000;
+}
+bool is_short_adj(uint32_t adjacency) {
+    return adjacency < 0x10000u;
+}
 constexpr std::size_t short_prefix_size = address_longest + 1 + 3 + 1;
 constexpr std::size_t short_adj_size = address_longest + 1 + 4 + 1;
 static_assert(slot_size >= short_prefix_size && slot_size >= short_adj_size);
 
-char *addr_text(char *buf, std::size_t size, const ipv6_addr *addr, bool compress)
-{
+char *addr_text(char *buf, std::size_t size, const ipv6_addr *addr, bool compress) {
     return write_cut<PLOVIKUTILS_IPV6_ADDR_STR_SIZE>(
         buf, size, size > address_longest, [=](char *p) { return put_ipv6(p, addr, compress); });
 }
 
-std::size_t prefix_suffix_longest(int32_t prefix_len)
-{
+std::size_t prefix_suffix_longest(int32_t prefix_len) {
     return 1 + (is_short_prefix(prefix_len) ? 3 : 11);
 }
 
-std::size_t adj_suffix_longest(uint32_t adjacency)
-{
+std::size_t adj_suffix_longest(uint32_t adjacency) {
     return 1 + hex_digit_count(adjacency);
 }
 
-char *put_prefix_suffix(char *p, int32_t prefix_len)
-{
+char *put_prefix_suffix(char *p, int32_t prefix_len) {
     *p++ = '/';
     p = put_i32_dec(p, prefix_len);
     *p = '\0';
     return p;
 }
 
-char *put_adj_suffix(char *p, uint32_t adjacency)
-{
+char *put_adj_suffix(char *p, uint32_t adjacency) {
     *p++ = ':';
     return put_u32_hex_end(p, adjacency);
 }
@@ -172,8 +164,7 @@ char *put_adj_suffix(char *p, uint32_t adjacency)
 // Appends the suffix at the end of the slot's text as snprintf into the rest
 // of the slot would: cut so that the NUL stays inside the slot.
 template <class Write>
-char *append_cut(char *slot, std::size_t suffix_longest, Write write)
-{
+char *append_cut(char *slot, std::size_t suffix_longest, Write write) {
     const std::size_t used = std::strlen(slot);
     if (used < slot_size - 1)
         write_cut<16>(slot + used, slot_size - used, slot_size - used > suffix_longest, write);
@@ -189,30 +180,25 @@ uint32_t ipv6_address_string_next;
 char ipv6_prefix_string[256];
 uint32_t ipv6_prefix_string_next;
 
-char *ipv6_addr_str_r(const ipv6_addr *addr, int32_t compress, char *buf, size_t size)
-{
+char *ipv6_addr_str_r(const ipv6_addr *addr, int32_t compress, char *buf, size_t size) {
     return addr_text(buf, size, addr, compress != 0);
 }
 
 char *ipv6_prefix_str_r(const ipv6_addr *addr, int32_t prefix_len, int32_t compress, char *buf,
-                        size_t size)
-{
+                        size_t size) {
     return write_cut<PLOVIKUTILS_IPV6_PREFIX_STR_SIZE>(
-        buf, size, is_short_prefix(prefix_len) && size >= short_prefix_size, [=](char *p) {
-            return put_prefix_suffix(put_ipv6(p, addr, compress != 0), prefix_len);
-        });
+        buf, size, is_short_prefix(prefix_len) && size >= short_prefix_size,
+        [=](char *p) { return put_prefix_suffix(put_ipv6(p, addr, compress != 0), prefix_len); });
 }
 
-char *ipv6_adj_str_r(const ipv6_addr *addr, uint32_t adjacency, char *buf, size_t size)
-{
+char *ipv6_adj_str_r(const ipv6_addr *addr, uint32_t adjacency, char *buf, size_t size) {
     return write_cut<PLOVIKUTILS_IPV6_ADJ_STR_SIZE>(
         buf, size, is_short_adj(adjacency) && size >= short_adj_size,
         [=](char *p) { return put_adj_suffix(put_ipv6(p, addr, true), adjacency); });
 }
 
 // The counter is advanced before the text is written.
-char *ipv6_addr_str(const ipv6_addr *addr, int32_t compress)
-{
+char *ipv6_addr_str(const ipv6_addr *addr, int32_t compress) {
     const uint32_t n = ipv6_address_string_next;
     ipv6_address_string_next = n + 1;
     return addr_text(ipv6_address_string + slot_size * (n & slot_mask), slot_size, addr,
@@ -221,14 +207,12 @@ char *ipv6_addr_str(const ipv6_addr *addr, int32_t compress)
 
 // Both go through the exported ipv6_addr_str, which a program may replace,
 // and append to the text it left in its slot.
-char *ipv6_prefix_str(const ipv6_addr *addr, int32_t prefix_len, int32_t compress)
-{
+char *ipv6_prefix_str(const ipv6_addr *addr, int32_t prefix_len, int32_t compress) {
     return append_cut(ipv6_addr_str(addr, compress), prefix_suffix_longest(prefix_len),
                       [=](char *p) { return put_prefix_suffix(p, prefix_len); });
 }
 
-char *ipv6_adj_str(const ipv6_addr *addr, uint32_t adjacency)
-{
+char *ipv6_adj_str(const ipv6_addr *addr, uint32_t adjacency) {
     return append_cut(ipv6_addr_str(addr, 1), adj_suffix_longest(adjacency),
                       [=](char *p) { return put_adj_suffix(p, adjacency); });
 }

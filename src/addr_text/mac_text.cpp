@@ -15,11 +15,11 @@ using namespace plovikutils::detail;
 constexpr std::size_t slot_size = PLOVIKUTILS_MAC_TEXT_SLOT_SIZE;
 constexpr uint32_t slot_mask = PLOVIKUTILS_MAC_TEXT_SLOTS - 1;
 static_assert((PLOVIKUTILS_MAC_TEXT_SLOTS & slot_mask) == 0, "slot count must be a power of two");
-static_assert(slot_size >= PLOVIKUTILS_MAC_ADDR_STR_SIZE, "a MAC text is 14 characters and its NUL");
+static_assert(slot_size >= PLOVIKUTILS_MAC_ADDR_STR_SIZE,
+              "a MAC text is 14 characters and its NUL");
 
 // A null MAC gives the empty text.
-char *mac_text(char *buf, std::size_t size, const mac_addr *mac)
-{
+char *mac_text(char *buf, std::size_t size, const mac_addr *mac) {
     const bool fits = size >= PLOVIKUTILS_MAC_ADDR_STR_SIZE;
     return write_cut<PLOVIKUTILS_MAC_ADDR_STR_SIZE>(buf, size, fits, [=](char *p) {
         if (mac != nullptr) {
@@ -45,21 +45,18 @@ extern "C" {
 char mac_addr_string[64];
 uint32_t mac_addr_string_next;
 
-char *mac_addr_str_r(const mac_addr *mac, char *buf, size_t size)
-{
+char *mac_addr_str_r(const mac_addr *mac, char *buf, size_t size) {
     return mac_text(buf, size, mac);
 }
 
 // A null MAC still uses up its slot, as every call does.
-char *mac_addr_str(const mac_addr *mac)
-{
+char *mac_addr_str(const mac_addr *mac) {
     const uint32_t n = mac_addr_string_next;
     mac_addr_string_next = n + 1;
     return mac_text(mac_addr_string + slot_size * (n & slot_mask), slot_size, mac);
 }
 
-int is_null_mac(const mac_addr *mac)
-{
+int is_null_mac(const mac_addr *mac) {
     static constexpr uint8_t zero[sizeof mac->bytes] = {};
     if (mac == nullptr)
         return 0;

@@ -16,8 +16,7 @@
 namespace plovikutils::detail {
 
 // "00".."99": two decimal digits per table step halves the divisions.
-constexpr std::array<char, 200> make_decimal_pairs()
-{
+constexpr std::array<char, 200> make_decimal_pairs() {
     std::array<char, 200> t{};
     for (unsigned i = 0; i < 100; ++i) {
         t[2 * i] = static_cast<char>('0' + i / 10);
@@ -27,8 +26,7 @@ constexpr std::array<char, 200> make_decimal_pairs()
 }
 
 // "00".."ff": a byte is two table characters, no nibble arithmetic.
-constexpr std::array<char, 512> make_hex_pairs()
-{
+constexpr std::array<char, 512> make_hex_pairs() {
     constexpr char digits[] = "0123456789abcdef";
     std::array<char, 512> t{};
     for (unsigned i = 0; i < 256; ++i) {
@@ -46,8 +44,7 @@ struct alignas(8) octet_text {
     uint8_t len;
 };
 
-constexpr std::array<octet_text, 256> make_octet_texts()
-{
+constexpr std::array<octet_text, 256> make_octet_texts() {
     std::array<octet_text, 256> t{};
     for (unsigned i = 0; i < 256; ++i) {
         unsigned n = 0;
@@ -70,8 +67,7 @@ inline constexpr char hex_digits[] = "0123456789abcdef";
 // "%u" of an octet; may write 3 spare bytes past the returned end, which the
 // caller must write again (a separator and at least one more character and
 // the NUL).
-inline char *put_octet_spare(char *p, unsigned octet)
-{
+inline char *put_octet_spare(char *p, unsigned octet) {
     const octet_text &t = octet_texts[octet & 255u];
     std::memcpy(p, t.c, 4);
     return p + t.len;
@@ -80,8 +76,7 @@ inline char *put_octet_spare(char *p, unsigned octet)
 // "%u" of an octet and its NUL, nothing past the NUL: a 4-byte copy only for
 // three digits, where the NUL then replaces its "."; else two bytes, then
 // the NUL.
-inline char *put_octet_end(char *p, unsigned octet)
-{
+inline char *put_octet_end(char *p, unsigned octet) {
     const octet_text &t = octet_texts[octet & 255u];
     if (t.len == 3)
         std::memcpy(p, t.c, 4);
@@ -92,8 +87,7 @@ inline char *put_octet_end(char *p, unsigned octet)
 }
 
 // "%u." of an octet; may write 2 spare bytes past the returned end.
-inline char *put_octet_dot(char *p, unsigned octet)
-{
+inline char *put_octet_dot(char *p, unsigned octet) {
     const octet_text &t = octet_texts[octet & 255u];
     std::memcpy(p, t.c, 4);
     return p + t.len + 1;
@@ -101,15 +95,13 @@ inline char *put_octet_dot(char *p, unsigned octet)
 
 // "%d.%d.%d." of the three high octets, most significant first; may write 2
 // spare bytes past the returned end.
-inline char *put_ipv4_head(char *p, uint32_t addr)
-{
+inline char *put_ipv4_head(char *p, uint32_t addr) {
     p = put_octet_dot(p, addr >> 24);
     p = put_octet_dot(p, (addr >> 16) & 255u);
     return put_octet_dot(p, (addr >> 8) & 255u);
 }
 
-inline unsigned decimal_digits(uint32_t v)
-{
+inline unsigned decimal_digits(uint32_t v) {
     unsigned n = 1;
     while (v >= 10000) {
         v /= 10000;
@@ -125,8 +117,7 @@ inline unsigned decimal_digits(uint32_t v)
 }
 
 // "%u": the digit count is known first so the digits go straight to place.
-inline char *put_u32_dec(char *p, uint32_t v)
-{
+inline char *put_u32_dec(char *p, uint32_t v) {
     if (v < 100) {
         // Prefix lengths: one table step, no digit count.
         if (v < 10) {
@@ -152,8 +143,7 @@ inline char *put_u32_dec(char *p, uint32_t v)
 }
 
 // "%d": the magnitude is taken in unsigned arithmetic so INT32_MIN is exact.
-inline char *put_i32_dec(char *p, int32_t v)
-{
+inline char *put_i32_dec(char *p, int32_t v) {
     uint32_t magnitude = static_cast<uint32_t>(v);
     if (v < 0) {
         *p++ = '-';
@@ -162,15 +152,13 @@ inline char *put_i32_dec(char *p, int32_t v)
     return put_u32_dec(p, magnitude);
 }
 
-inline unsigned hex_digit_count(uint32_t v)
-{
+inline unsigned hex_digit_count(uint32_t v) {
     return (35u - static_cast<unsigned>(std::countl_zero(v | 1u))) / 4;
 }
 
 // "%x": lower case, no leading zeros, "0" for zero. The digit count comes
 // from the highest set bit; whole bytes then go two digits per table step.
-inline char *put_u32_hex(char *p, uint32_t v)
-{
+inline char *put_u32_hex(char *p, uint32_t v) {
     char *end = p + hex_digit_count(v);
     char *q = end;
     while (q - p >= 2) {
@@ -184,16 +172,14 @@ inline char *put_u32_hex(char *p, uint32_t v)
 }
 
 // "%02x" of a byte.
-inline char *put_hex_byte(char *p, unsigned byte)
-{
+inline char *put_hex_byte(char *p, unsigned byte) {
     std::memcpy(p, &hex_pairs[2 * (byte & 255u)], 2);
     return p + 2;
 }
 
 // "%x" of the 16-bit group hi * 256 + lo, taken as its two bytes so the
 // address is never read as a host-order integer.
-inline char *put_group_hex(char *p, unsigned hi, unsigned lo)
-{
+inline char *put_group_hex(char *p, unsigned hi, unsigned lo) {
     if (hi != 0) {
         if (hi >= 16)
             p = put_hex_byte(p, hi);
@@ -209,8 +195,7 @@ inline char *put_group_hex(char *p, unsigned hi, unsigned lo)
 
 // "%02x" of each byte as two characters in one 16-bit value, the first in the
 // high byte, so a group's four digits are two table loads in a register.
-constexpr std::array<uint16_t, 256> make_hex_pair_values()
-{
+constexpr std::array<uint16_t, 256> make_hex_pair_values() {
     std::array<uint16_t, 256> t{};
     for (unsigned i = 0; i < 256; ++i)
         t[i] = static_cast<uint16_t>(hex_digits[i >> 4] << 8 | hex_digits[i & 15]);
@@ -220,20 +205,17 @@ constexpr std::array<uint16_t, 256> make_hex_pair_values()
 inline constexpr std::array<uint16_t, 256> hex_pair_values = make_hex_pair_values();
 
 // The four characters of v, the first at the lowest address, on either byte order.
-inline void store_chars(char *p, uint32_t v)
-{
+inline void store_chars(char *p, uint32_t v) {
     if constexpr (std::endian::native == std::endian::little)
         v = __builtin_bswap32(v);
     std::memcpy(p, &v, 4);
 }
 
-inline uint32_t load_be16(const uint8_t *b)
-{
+inline uint32_t load_be16(const uint8_t *b) {
     return static_cast<uint32_t>(b[0]) << 8 | b[1];
 }
 
-inline uint32_t load_be32(const uint8_t *b)
-{
+inline uint32_t load_be32(const uint8_t *b) {
     return static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 |
            static_cast<uint32_t>(b[2]) << 8 | b[3];
 }
@@ -246,10 +228,9 @@ struct group_chars {
     unsigned len;
 };
 
-inline group_chars hex_group(uint32_t group)
-{
-    const uint32_t all4 = static_cast<uint32_t>(hex_pair_values[group >> 8]) << 16 |
-                          hex_pair_values[group & 255u];
+inline group_chars hex_group(uint32_t group) {
+    const uint32_t all4 =
+        static_cast<uint32_t>(hex_pair_values[group >> 8]) << 16 | hex_pair_values[group & 255u];
     // 16 to 31 leading zero bits for a nonzero 16-bit value: bits 2 and 3 of
     // the count are the leading zero digits.
     const unsigned zero_digits = (static_cast<unsigned>(std::countl_zero(group | 1u)) & 12u) / 4;
@@ -258,8 +239,7 @@ inline group_chars hex_group(uint32_t group)
 
 // "%x" of a 16-bit group and its NUL, nothing past the NUL: the 4-byte store
 // only where the group has 3 or 4 digits, so that it ends at or before the NUL.
-inline char *put_group_end(char *p, uint32_t group)
-{
+inline char *put_group_end(char *p, uint32_t group) {
     const group_chars g = hex_group(group);
     if (g.len >= 3) {
         store_chars(p, g.chars);
@@ -272,8 +252,7 @@ inline char *put_group_end(char *p, uint32_t group)
 }
 
 // "%x" and its NUL; adjacencies are mostly below 0x10000, one group's worth.
-inline char *put_u32_hex_end(char *p, uint32_t v)
-{
+inline char *put_u32_hex_end(char *p, uint32_t v) {
     if (v < 0x10000u)
         return put_group_end(p, v);
     p = put_u32_hex(p, v);
@@ -283,8 +262,7 @@ inline char *put_u32_hex_end(char *p, uint32_t v)
 
 // What snprintf(dst, size, "%s", text) leaves: at most size - 1 characters
 // and a NUL, nothing written past them; nothing at all for size 0.
-inline void copy_cut(char *dst, std::size_t size, const char *text, std::size_t len)
-{
+inline void copy_cut(char *dst, std::size_t size, const char *text, std::size_t len) {
     if (size == 0)
         return;
     if (len > size - 1)
@@ -299,8 +277,7 @@ inline void copy_cut(char *dst, std::size_t size, const char *text, std::size_t 
 // here, and keeping them apart leaves the usual path without their registers
 // and stack.
 template <std::size_t Room, class Write>
-[[gnu::noinline, gnu::cold]] char *write_long_or_cut(char *buf, std::size_t size, Write write)
-{
+[[gnu::noinline, gnu::cold]] char *write_long_or_cut(char *buf, std::size_t size, Write write) {
     if (size >= Room) {
         write(buf);
         return buf;
@@ -316,8 +293,7 @@ template <std::size_t Room, class Write>
 // nothing past the NUL, and returns the NUL's address. When the caller knows
 // that the text fits (`fits`), it goes straight into buf.
 template <std::size_t Room, class Write>
-char *write_cut(char *buf, std::size_t size, bool fits, Write write)
-{
+char *write_cut(char *buf, std::size_t size, bool fits, Write write) {
     if (fits) {
         write(buf);
         return buf;

@@ -34,8 +34,7 @@ inline const unsigned char *block_bytes(const capture_buf *buf) {
 // The 4 bytes at p as a number whose most significant byte is the first, so
 // a group prints the same on either byte order.
 inline uint32_t group_value(const unsigned char *p) {
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) |
-           uint32_t{p[3]};
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
 // Calls visit(type, length, data) for every record of length 1 or more, in
@@ -56,10 +55,14 @@ void for_each_record(const capture_buf *buf, Visit &&visit) {
 }
 
 // Number of 4-byte groups a record of `length` data bytes prints as.
-constexpr uint32_t group_count(uint32_t length) { return (length + 3u) / 4u; }
+constexpr uint32_t group_count(uint32_t length) {
+    return (length + 3u) / 4u;
+}
 
 // Separator before group k: a new line every 4 groups, a blank otherwise.
-constexpr const char *group_separator(uint32_t k) { return (k % 4u) == 0 ? "\n" : " "; }
+constexpr const char *group_separator(uint32_t k) {
+    return (k % 4u) == 0 ? "\n" : " ";
+}
 
 }  // namespace plovikutils::detail
 

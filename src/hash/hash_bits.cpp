@@ -20,7 +20,7 @@ uint32_t dek_steps(uint32_t h, const byte *p, uint32_t n) {
                             std::rotl(uint32_t{p[2]}, 25) ^ std::rotl(uint32_t{p[3]}, 20);
         // A byte turned by 15 or less stays whole, so those turns are shifts.
         const uint32_t lo = (uint32_t{p[4]} << 15) ^ (uint32_t{p[5]} << 10) ^
-                            (uint32_t{p[6]} << 5) ^ uint32_t{p[7]};
+                            (uint32_t{p[6]} << 5) ^ uint32_t { p[7] };
         h = std::rotl(h, 40 % 32) ^ (hi ^ lo);
         p += 8;
         n -= 8;

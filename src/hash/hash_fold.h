@@ -54,9 +54,9 @@ template <uint32_t M>
 inline uint32_t poly4_paired(const byte *p) {
     static_assert(M <= 256, "a pair c * M + d must fit in 16 bits");
     const uint32_t w = load_be32(p);
-    const uint32_t even = (w >> 8) & 0x00FF00FFu;           // p0 high, p2 low
-    const uint32_t pairs = w + even * (M - 256u);           // p0*M+p1 high, p2*M+p3 low
-    return pairs + (pairs >> 16) * (M * M - 0x10000u);      // (p0*M+p1)*M^2 + p2*M+p3
+    const uint32_t even = (w >> 8) & 0x00FF00FFu;       // p0 high, p2 low
+    const uint32_t pairs = w + even * (M - 256u);       // p0*M+p1 high, p2*M+p3 low
+    return pairs + (pairs >> 16) * (M * M - 0x10000u);  // (p0*M+p1)*M^2 + p2*M+p3
 }
 
 // h = h * M + c for each of the n bytes at p, in order.

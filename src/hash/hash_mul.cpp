@@ -18,7 +18,9 @@ constexpr uint32_t rs_b = 378551u;
 // i give h * s_i + c0 * s_{i+1} + ... + c6 * s_{i+7} + c7, where s_j is the
 // product a_j ... a_{i+7}. The products are independent of h and of each
 // other; only one multiply stays on the chain that carries h.
-constexpr uint32_t rs_a(unsigned i) { return rs_a0 * pow_mod32(rs_b, i); }
+constexpr uint32_t rs_a(unsigned i) {
+    return rs_a0 * pow_mod32(rs_b, i);
+}
 
 // Product of the last m multipliers of the 8-byte block at position pos.
 constexpr uint32_t rs_tail_product(unsigned pos, unsigned m) {
@@ -69,10 +71,10 @@ uint32_t rs_running(uint32_t h, const byte *p, uint32_t n) {
     constexpr uint32_t g6 = pow_mod32(rs_b, 48);
     constexpr uint32_t g7 = pow_mod32(rs_b, 56);
     constexpr uint32_t g8 = pow_mod32(rs_b, 64);
-    constexpr uint32_t start[8] = {
-        rs_tail_product(rs_head, 1), rs_tail_product(rs_head, 2), rs_tail_product(rs_head, 3),
-        rs_tail_product(rs_head, 4), rs_tail_product(rs_head, 5), rs_tail_product(rs_head, 6),
-        rs_tail_product(rs_head, 7), rs_tail_product(rs_head, 8)};
+    constexpr uint32_t start[8] = {rs_tail_product(rs_head, 1), rs_tail_product(rs_head, 2),
+                                   rs_tail_product(rs_head, 3), rs_tail_product(rs_head, 4),
+                                   rs_tail_product(rs_head, 5), rs_tail_product(rs_head, 6),
+                                   rs_tail_product(rs_head, 7), rs_tail_product(rs_head, 8)};
     uint32_t r1 = start[0];
     uint32_t r2 = start[1];
     uint32_t r3 = start[2];

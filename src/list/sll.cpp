@@ -13,8 +13,8 @@ extern "C" {
 
 // This file's sll_get_next under a hidden name: the dynamic linker cannot
 // point it at a replacement, so it tells whether the exported name is ours.
-__attribute__((visibility("hidden"), alias("sll_get_next")))
-void *sll_get_next_of_this_library(const sll_list *list, const void *element);
+__attribute__((visibility("hidden"), alias("sll_get_next"))) void *sll_get_next_of_this_library(
+    const sll_list *list, const void *element);
 
 }  // extern "C"
 

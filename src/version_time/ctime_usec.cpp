@@ -38,9 +38,8 @@ static_assert(sizeof unknown_time == 32 && unknown_time[31] == '\0');
 // The C locale's names, which ctime always uses.
 constexpr std::array<const char *, 7> weekday_names = {"Sun", "Mon", "Tue", "Wed",
                                                        "Thu", "Fri", "Sat"};
-constexpr std::array<const char *, 12> month_names = {"Jan", "Feb", "Mar", "Apr",
-                                                      "May", "Jun", "Jul", "Aug",
-                                                      "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<const char *, 12> month_names = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // ctime writes the year with "%d": 4 characters for these, sign included.
 bool is_four_character_year(long long year) {
@@ -55,8 +54,7 @@ bool refuse_short_buffer(char *buf, int32_t buf_size_bytes) {
     // A negative size gives no bound that snprintf could keep to.
     if (buf_size_bytes >= 0) {
         std::snprintf(buf, static_cast<std::size_t>(buf_size_bytes),
-                      "%d > %d=buf_size_bytes given to ctime_with_usec",
-                      text_size, buf_size_bytes);
+                      "%d > %d=buf_size_bytes given to ctime_with_usec", text_size, buf_size_bytes);
     }
     return true;
 }
@@ -87,8 +85,8 @@ void write_time_text(time_t seconds, uint32_t usec, char *buf) {
     // converted time is in range.
     std::snprintf(text, 20, "%.3s %.3s%3d %.2d:%.2d:%.2d",
                   weekday_names[static_cast<std::size_t>(local.tm_wday)],
-                  month_names[static_cast<std::size_t>(local.tm_mon)], local.tm_mday,
-                  local.tm_hour, local.tm_min, local.tm_sec);
+                  month_names[static_cast<std::size_t>(local.tm_mon)], local.tm_mday, local.tm_hour,
+                  local.tm_min, local.tm_sec);
     // The bound keeps the point and the first six digits.
     std::snprintf(text + 19, 8, ".%06lu", static_cast<unsigned long>(usec));
     std::snprintf(text + 26, 6, " %lld", year);
@@ -112,8 +110,7 @@ extern "C" {
 
 // The header's ctime_with_usec is this function for callers with a 64-bit
 // time_t, which the library is one of.
-void ctime_with_usec_time64(const struct timeval *time_value, char *buf,
-                            int32_t buf_size_bytes) {
+void ctime_with_usec_time64(const struct timeval *time_value, char *buf, int32_t buf_size_bytes) {
     static_assert(sizeof(time_t) == 8, "the library is built with a 64-bit time_t");
     if (refuse_short_buffer(buf, buf_size_bytes)) {
         return;
@@ -128,11 +125,9 @@ void ctime_with_usec_time64(const struct timeval *time_value, char *buf,
 // the asm label gives it that name beside the header's declaration, which
 // the library's 64-bit time_t points at ctime_with_usec_time64.
 PLOVIKUTILS_API void ctime_with_usec_time32(const timeval_time32 *time_value, char *buf,
-                                            int32_t buf_size_bytes)
-    __asm__("ctime_with_usec");
+                                            int32_t buf_size_bytes) __asm__("ctime_with_usec");
 
-void ctime_with_usec_time32(const timeval_time32 *time_value, char *buf,
-                            int32_t buf_size_bytes) {
+void ctime_with_usec_time32(const timeval_time32 *time_value, char *buf, int32_t buf_size_bytes) {
     if (refuse_short_buffer(buf, buf_size_bytes)) {
         return;
     }

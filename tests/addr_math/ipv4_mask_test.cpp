@@ -42,12 +42,11 @@ TEST(Ipv4MaskToBits, KnownMasks) {
 
 TEST(Ipv4BitsToMask, KnownLengths) {
     const MaskBits cases[] = {
-        {dotted(0, 0, 0, 0), 0},         {dotted(128, 0, 0, 0), 1},
-        {dotted(255, 0, 0, 0), 8},       {dotted(255, 255, 255, 0), 24},
+        {dotted(0, 0, 0, 0), 0},          {dotted(128, 0, 0, 0), 1},
+        {dotted(255, 0, 0, 0), 8},        {dotted(255, 255, 255, 0), 24},
         {dotted(255, 255, 255, 254), 31}, {dotted(255, 255, 255, 255), 32},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(ip_bitstomask(c.bits), c.mask) << "length " << c.bits;
+    for (const auto &c : cases) EXPECT_EQ(ip_bitstomask(c.bits), c.mask) << "length " << c.bits;
 }
 
 // Lengths past 32 are outside the domain; the documented answer is the /32
@@ -63,12 +62,12 @@ TEST(Ipv4MaskContiguous, KnownMasks) {
         uint32_t mask;
         int contiguous;
     } cases[] = {
-        {dotted(0, 0, 0, 0), 1},          {dotted(128, 0, 0, 0), 1},
-        {dotted(255, 255, 255, 0), 1},    {dotted(255, 255, 255, 254), 1},
-        {dotted(255, 255, 255, 255), 1},  {dotted(0, 0, 0, 1), 0},
-        {dotted(127, 255, 255, 255), 0},  {dotted(0, 255, 255, 255), 0},
-        {dotted(128, 0, 0, 1), 0},        {dotted(255, 0, 255, 0), 0},
-        {dotted(255, 255, 0, 1), 0},      {dotted(255, 255, 255, 253), 0},
+        {dotted(0, 0, 0, 0), 1},         {dotted(128, 0, 0, 0), 1},
+        {dotted(255, 255, 255, 0), 1},   {dotted(255, 255, 255, 254), 1},
+        {dotted(255, 255, 255, 255), 1}, {dotted(0, 0, 0, 1), 0},
+        {dotted(127, 255, 255, 255), 0}, {dotted(0, 255, 255, 255), 0},
+        {dotted(128, 0, 0, 1), 0},       {dotted(255, 0, 255, 0), 0},
+        {dotted(255, 255, 0, 1), 0},     {dotted(255, 255, 255, 253), 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ip_is_mask_contiguous(c.mask), c.contiguous) << std::hex << "mask 0x" << c.mask;
@@ -94,7 +93,8 @@ TEST(Ipv4Mask, NearContiguousMasksMatchPlainLoops) {
                 const uint32_t m = base ^ (1u << i) ^ (i == j ? 0u : 1u << j);
                 ASSERT_EQ(ip_is_mask_contiguous(m), mask_ref::ip_is_mask_contiguous(m))
                     << std::hex << "mask 0x" << m;
-                ASSERT_EQ(ip_masktobits(m), mask_ref::ip_masktobits(m)) << std::hex << "mask 0x" << m;
+                ASSERT_EQ(ip_masktobits(m), mask_ref::ip_masktobits(m))
+                    << std::hex << "mask 0x" << m;
             }
     }
 }
@@ -113,4 +113,4 @@ TEST(Ipv4Mask, RandomMasksMatchPlainLoops) {
     }
 }
 
-} // namespace
+}  // namespace

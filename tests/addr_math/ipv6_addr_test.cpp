@@ -60,10 +60,10 @@ struct MaskCase {
 
 TEST(Ipv6BitsToMask, KnownLengths) {
     const MaskCase cases[] = {
-        {0, mask_bytes(0)},           {1, mask_bytes(0, {0x80})},   {7, mask_bytes(0, {0xFE})},
-        {8, mask_bytes(1)},           {9, mask_bytes(1, {0x80})},   {31, mask_bytes(3, {0xFE})},
-        {32, mask_bytes(4)},          {33, mask_bytes(4, {0x80})},  {64, mask_bytes(8)},
-        {65, mask_bytes(8, {0x80})},  {127, mask_bytes(15, {0xFE})}, {128, mask_bytes(16)},
+        {0, mask_bytes(0)},          {1, mask_bytes(0, {0x80})},    {7, mask_bytes(0, {0xFE})},
+        {8, mask_bytes(1)},          {9, mask_bytes(1, {0x80})},    {31, mask_bytes(3, {0xFE})},
+        {32, mask_bytes(4)},         {33, mask_bytes(4, {0x80})},   {64, mask_bytes(8)},
+        {65, mask_bytes(8, {0x80})}, {127, mask_bytes(15, {0xFE})}, {128, mask_bytes(16)},
     };
     for (const auto &c : cases) {
         ipv6_addr m = make_addr(mask_bytes(16));
@@ -206,12 +206,8 @@ TEST(Ipv6IsZeroAddr, Cases) {
         Bytes addr;
         int zero;
     } cases[] = {
-        {Bytes{}, 1},
-        {one_byte(0, 0x01), 0},
-        {one_byte(0, 0x80), 0},
-        {one_byte(7, 0x10), 0},
-        {one_byte(15, 0x01), 0},
-        {one_byte(15, 0x80), 0},
+        {Bytes{}, 1},           {one_byte(0, 0x01), 0},  {one_byte(0, 0x80), 0},
+        {one_byte(7, 0x10), 0}, {one_byte(15, 0x01), 0}, {one_byte(15, 0x80), 0},
         {mask_bytes(16), 0},
     };
     for (const auto &c : cases) {
@@ -238,4 +234,4 @@ TEST(Ipv6AddrIsSame, Cases) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -10,7 +10,8 @@ namespace mask_ref {
 
 // 32 less the number of zero bits below the lowest one bit; 0 for 0.
 inline std::uint8_t ip_masktobits(std::uint32_t mask) {
-    if (mask == 0) return 0;
+    if (mask == 0)
+        return 0;
     unsigned t = 0;
     while (((mask >> t) & 1u) == 0) ++t;
     return static_cast<std::uint8_t>(32 - t);
@@ -25,11 +26,13 @@ inline std::uint32_t ip_bitstomask(std::uint32_t n) {
 
 // From the top bit down: ones while they last, then nothing but zeros.
 inline int ip_is_mask_contiguous(std::uint32_t mask) {
-    if ((mask & 0x80000000u) == 0) return mask == 0 ? 1 : 0;
+    if ((mask & 0x80000000u) == 0)
+        return mask == 0 ? 1 : 0;
     int bit = 30;
     while (bit >= 0 && ((mask >> bit) & 1u) != 0) --bit;
     for (; bit >= 0; --bit)
-        if (((mask >> bit) & 1u) != 0) return 0;
+        if (((mask >> bit) & 1u) != 0)
+            return 0;
     return 1;
 }
 
@@ -46,10 +49,11 @@ inline std::uint8_t ipv6_mask_to_bits(const std::uint8_t mask[16]) {
     unsigned t = 0;
     for (int byte = 15; byte >= 0; --byte)
         for (unsigned bit = 0; bit < 8; ++bit, ++t)
-            if (((mask[byte] >> bit) & 1u) != 0) return static_cast<std::uint8_t>(128 - t);
+            if (((mask[byte] >> bit) & 1u) != 0)
+                return static_cast<std::uint8_t>(128 - t);
     return 0;
 }
 
-} // namespace mask_ref
+}  // namespace mask_ref
 
 #endif

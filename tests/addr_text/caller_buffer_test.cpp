@@ -20,13 +20,11 @@ namespace {
 
 using namespace addr_text_test;
 
-constexpr ip_addr ip(unsigned a, unsigned b, unsigned c, unsigned d)
-{
+constexpr ip_addr ip(unsigned a, unsigned b, unsigned c, unsigned d) {
     return a << 24 | b << 16 | c << 8 | d;
 }
 
-ipv6_addr v6(std::initializer_list<unsigned> groups)
-{
+ipv6_addr v6(std::initializer_list<unsigned> groups) {
     ipv6_addr a{};
     unsigned k = 0;
     for (unsigned g : groups) {
@@ -45,16 +43,22 @@ const ip_addr ipv4_cases[] = {0,
                               ip(100, 10, 1, 255),
                               ip(255, 255, 255, 255)};
 
-const int32_t prefix_cases[] = {INT32_MIN, INT32_MIN + 1, -1000000000, -99999, -100, -10, -1,
-                                0,         8,             9,           10,     32,   99,  100,
-                                128,       999,           1000,        9999999, 1000000000, INT32_MAX};
+const int32_t prefix_cases[] = {INT32_MIN,   INT32_MIN + 1,
+                                -1000000000, -99999,
+                                -100,        -10,
+                                -1,          0,
+                                8,           9,
+                                10,          32,
+                                99,          100,
+                                128,         999,
+                                1000,        9999999,
+                                1000000000,  INT32_MAX};
 
-const uint32_t adjacency_cases[] = {0,       0x1,      0xf,        0x10,       0xff,
-                                    0x100,   0xffff,   0x10000,    0xfffff,    0xffffff,
+const uint32_t adjacency_cases[] = {0,         0x1,       0xf,        0x10,        0xff,
+                                    0x100,     0xffff,    0x10000,    0xfffff,     0xffffff,
                                     0x1000000, 0xfffffff, 0x10000000, 0xabcdef01u, 0xffffffffu};
 
-TEST(CallerBufferSizes, AreTheLongestTextsWithTheirNul)
-{
+TEST(CallerBufferSizes, AreTheLongestTextsWithTheirNul) {
     char buf[64];
     const ipv6_addr ones = v6({0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff});
     const mac_addr mac = {{0xab, 0xcd, 0xef, 0x01, 0x02, 0x03}};
@@ -69,7 +73,8 @@ TEST(CallerBufferSizes, AreTheLongestTextsWithTheirNul)
          std::strlen(ip_prefix_str_r(0xffffffffu, INT32_MIN, buf, sizeof buf)) + 1},
         {"ip_adj", PLOVIKUTILS_IP_ADJ_STR_SIZE,
          std::strlen(ip_adj_str_r(0xffffffffu, 0xffffffffu, buf, sizeof buf)) + 1},
-        {"mac", PLOVIKUTILS_MAC_ADDR_STR_SIZE, std::strlen(mac_addr_str_r(&mac, buf, sizeof buf)) + 1},
+        {"mac", PLOVIKUTILS_MAC_ADDR_STR_SIZE,
+         std::strlen(mac_addr_str_r(&mac, buf, sizeof buf)) + 1},
         {"ipv6_addr", PLOVIKUTILS_IPV6_ADDR_STR_SIZE,
          std::strlen(ipv6_addr_str_r(&ones, 0, buf, sizeof buf)) + 1},
         {"ipv6_prefix", PLOVIKUTILS_IPV6_PREFIX_STR_SIZE,
@@ -77,12 +82,10 @@ TEST(CallerBufferSizes, AreTheLongestTextsWithTheirNul)
         {"ipv6_adj", PLOVIKUTILS_IPV6_ADJ_STR_SIZE,
          std::strlen(ipv6_adj_str_r(&ones, 0xffffffffu, buf, sizeof buf)) + 1},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(c.constant, c.longest) << c.what;
+    for (const auto &c : cases) EXPECT_EQ(c.constant, c.longest) << c.what;
 }
 
-TEST(CallerBufferIpv4, EveryTextAtEverySize)
-{
+TEST(CallerBufferIpv4, EveryTextAtEverySize) {
     for (ip_addr a : ipv4_cases) {
         ASSERT_TRUE(same_as_snprintf_at_every_size(
             PLOVIKUTILS_IP_ADDR_STR_SIZE, [=](char *b, size_t n) { return ip_addr_str_r(a, b, n); },
@@ -108,8 +111,7 @@ TEST(CallerBufferIpv4, EveryTextAtEverySize)
 // Octets go in as 4-byte table copies whose spare bytes the next piece
 // overwrites, and the last one ends with a store that must stop at the NUL:
 // every octet value in every place, before each kind of suffix.
-TEST(CallerBufferIpv4, EveryOctetValueInEveryPlace)
-{
+TEST(CallerBufferIpv4, EveryOctetValueInEveryPlace) {
     for (int shift = 0; shift < 32; shift += 8) {
         for (uint32_t v = 0; v < 256; ++v) {
             const ip_addr a = (ip(7, 77, 177, 1) & ~(255u << shift)) | v << shift;
@@ -132,8 +134,7 @@ TEST(CallerBufferIpv4, EveryOctetValueInEveryPlace)
     }
 }
 
-TEST(CallerBufferMac, EveryTextAtEverySizeAndTheNullMac)
-{
+TEST(CallerBufferMac, EveryTextAtEverySizeAndTheNullMac) {
     const mac_addr macs[] = {{{0x00, 0x1b, 0x2c, 0x3d, 0x4e, 0xff}},
                              {{0xab, 0xcd, 0xef, 0x01, 0x02, 0x03}},
                              {{0, 0, 0, 0, 0, 0}},
@@ -141,7 +142,8 @@ TEST(CallerBufferMac, EveryTextAtEverySizeAndTheNullMac)
     for (const mac_addr &m : macs) {
         const mac_addr *p = &m;
         ASSERT_TRUE(same_as_snprintf_at_every_size(
-            PLOVIKUTILS_MAC_ADDR_STR_SIZE, [=](char *b, size_t n) { return mac_addr_str_r(p, b, n); },
+            PLOVIKUTILS_MAC_ADDR_STR_SIZE,
+            [=](char *b, size_t n) { return mac_addr_str_r(p, b, n); },
             [=](char *b, size_t n) { ref_mac(b, n, p); }));
     }
     EXPECT_TRUE(same_as_snprintf_at_every_size(
@@ -165,8 +167,7 @@ const ipv6_addr ipv6_cases[] = {
     v6({0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0}),
 };
 
-TEST(CallerBufferIpv6, EveryTextAtEverySize)
-{
+TEST(CallerBufferIpv6, EveryTextAtEverySize) {
     for (const ipv6_addr &addr : ipv6_cases) {
         const ipv6_addr *a = &addr;
         for (int32_t flag : {0, 1, -7}) {
@@ -194,8 +195,7 @@ TEST(CallerBufferIpv6, EveryTextAtEverySize)
 }
 
 // A null address gives the empty address text and still its suffix.
-TEST(CallerBufferIpv6, NullAddress)
-{
+TEST(CallerBufferIpv6, NullAddress) {
     EXPECT_TRUE(same_as_snprintf_at_every_size(
         PLOVIKUTILS_IPV6_ADDR_STR_SIZE,
         [](char *b, size_t n) { return ipv6_addr_str_r(nullptr, 1, b, n); },
@@ -215,8 +215,7 @@ TEST(CallerBufferIpv6, NullAddress)
 // uncompressed ones use the plain writer. Every group value first, in the
 // middle and last, both ways, against snprintf of the groups and against the
 // plain model (group 1 is zero, so there is always a run to fold).
-TEST(CallerBufferIpv6, EveryGroupValueInEveryKindOfPlace)
-{
+TEST(CallerBufferIpv6, EveryGroupValueInEveryKindOfPlace) {
     for (unsigned k : {0u, 3u, 7u}) {
         for (uint32_t g = 0; g < 65536; ++g) {
             ipv6_addr a = v6({0x2001, 0, 0x1, 0x20, 0x300, 0x4000, 0xa, 0xbc});
@@ -244,13 +243,11 @@ TEST(CallerBufferIpv6, EveryGroupValueInEveryKindOfPlace)
     }
 }
 
-TEST(CallerBufferIpv6, RandomAddressesAtEverySize)
-{
+TEST(CallerBufferIpv6, RandomAddressesAtEverySize) {
     std::mt19937 rng(15);
     for (int i = 0; i < 300; ++i) {
         ipv6_addr addr{};
-        for (auto &b : addr.bytes)
-            b = static_cast<uint8_t>(rng() % 3 == 0 ? rng() : 0);
+        for (auto &b : addr.bytes) b = static_cast<uint8_t>(rng() % 3 == 0 ? rng() : 0);
         const ipv6_addr *a = &addr;
         const int32_t len = static_cast<int32_t>(rng());
         const uint32_t adj = static_cast<uint32_t>(rng()) >> (rng() % 32);
@@ -266,8 +263,7 @@ TEST(CallerBufferIpv6, RandomAddressesAtEverySize)
 }
 
 // The caller-buffer forms keep no state: pools and counters stay as they were.
-TEST_F(PoolsTest, CallerBufferFormsTouchNoPool)
-{
+TEST_F(PoolsTest, CallerBufferFormsTouchNoPool) {
     for (const Pool &p : {ip_pool(), mac_pool(), ipv6_pool()}) {
         p.fill(0x6b);
         *p.counter = 0x12345677u;
@@ -290,9 +286,9 @@ TEST_F(PoolsTest, CallerBufferFormsTouchNoPool)
               before_ip);
     EXPECT_EQ(std::vector<char>(mac_addr_string, mac_addr_string + sizeof mac_addr_string),
               before_mac);
-    EXPECT_EQ(std::vector<char>(ipv6_address_string,
-                                ipv6_address_string + sizeof ipv6_address_string),
-              before_v6);
+    EXPECT_EQ(
+        std::vector<char>(ipv6_address_string, ipv6_address_string + sizeof ipv6_address_string),
+        before_v6);
     for (const Pool &p : {ip_pool(), mac_pool(), ipv6_pool()})
         EXPECT_EQ(*p.counter, 0x12345677u) << p.name;
 }

@@ -18,8 +18,7 @@ namespace {
 using namespace addr_text_test;
 
 // Counts the texts that differ from the reference; each thread its own inputs.
-unsigned format_and_check(unsigned seed, int rounds)
-{
+unsigned format_and_check(unsigned seed, int rounds) {
     std::mt19937 rng(seed);
     unsigned wrong = 0;
     char got[64], want[64];
@@ -30,10 +29,8 @@ unsigned format_and_check(unsigned seed, int rounds)
         const std::size_t size = 1 + rng() % 56;
         mac_addr mac;
         ipv6_addr v6;
-        for (auto &b : mac.bytes)
-            b = static_cast<uint8_t>(rng());
-        for (auto &b : v6.bytes)
-            b = static_cast<uint8_t>(rng() % 2 ? rng() : 0);
+        for (auto &b : mac.bytes) b = static_cast<uint8_t>(rng());
+        for (auto &b : v6.bytes) b = static_cast<uint8_t>(rng() % 2 ? rng() : 0);
         const int32_t flag = static_cast<int32_t>(rng() % 2);
 
         ref_ip_addr(want, size, a);
@@ -54,8 +51,7 @@ unsigned format_and_check(unsigned seed, int rounds)
     return wrong;
 }
 
-TEST(CallerBufferThreads, EightThreadsFormatAtOnce)
-{
+TEST(CallerBufferThreads, EightThreadsFormatAtOnce) {
     constexpr int thread_count = 8;
     constexpr int rounds = 2000;
     std::atomic<int> ready{0};
@@ -66,13 +62,12 @@ TEST(CallerBufferThreads, EightThreadsFormatAtOnce)
         threads.emplace_back([&, t] {
             // Start together, so the calls overlap.
             ready.fetch_add(1);
-            while (ready.load() < thread_count)
-                std::this_thread::yield();
-            wrong[static_cast<std::size_t>(t)] = format_and_check(1000u + static_cast<unsigned>(t), rounds);
+            while (ready.load() < thread_count) std::this_thread::yield();
+            wrong[static_cast<std::size_t>(t)] =
+                format_and_check(1000u + static_cast<unsigned>(t), rounds);
         });
     }
-    for (std::thread &th : threads)
-        th.join();
+    for (std::thread &th : threads) th.join();
     for (int t = 0; t < thread_count; ++t)
         EXPECT_EQ(wrong[static_cast<std::size_t>(t)], 0u) << "thread " << t;
 }

@@ -17,8 +17,7 @@ using addr_text_test::mac_pool;
 using addr_text_test::matches_reference;
 using addr_text_test::PoolsTest;
 
-constexpr ip_addr ip(unsigned a, unsigned b, unsigned c, unsigned d)
-{
+constexpr ip_addr ip(unsigned a, unsigned b, unsigned c, unsigned d) {
     return a << 24 | b << 16 | c << 8 | d;
 }
 
@@ -30,8 +29,7 @@ struct TextCase {
 
 class Ipv4MacText : public PoolsTest {};
 
-TEST_F(Ipv4MacText, DocumentedExamples)
-{
+TEST_F(Ipv4MacText, DocumentedExamples) {
     static const mac_addr mac1 = {{0x00, 0x1B, 0x2C, 0x3D, 0x4E, 0xFF}};
     static const mac_addr mac2 = {{0xAB, 0xCD, 0xEF, 0x01, 0x02, 0x03}};
     const TextCase cases[] = {
@@ -50,12 +48,10 @@ TEST_F(Ipv4MacText, DocumentedExamples)
         {"mac 001b...", [] { return mac_addr_str(&mac1); }, "001b.2c3d.4eff"},
         {"mac abcd...", [] { return mac_addr_str(&mac2); }, "abcd.ef01.0203"},
     };
-    for (const TextCase &c : cases)
-        EXPECT_STREQ(c.call(), c.text) << c.what;
+    for (const TextCase &c : cases) EXPECT_STREQ(c.call(), c.text) << c.what;
 }
 
-TEST_F(Ipv4MacText, ThreeIpv4FunctionsShareOnePoolAndMacKeepsItsOwn)
-{
+TEST_F(Ipv4MacText, ThreeIpv4FunctionsShareOnePoolAndMacKeepsItsOwn) {
     const char *a = ip_addr_str(ip(192, 0, 2, 1));
     const char *p = ip_prefix_str(ip(192, 0, 2, 0), 24);
     const mac_addr m = {{1, 2, 3, 4, 5, 6}};
@@ -80,16 +76,15 @@ TEST_F(Ipv4MacText, ThreeIpv4FunctionsShareOnePoolAndMacKeepsItsOwn)
     EXPECT_STREQ(a, "203.0.113.0/25");
 }
 
-TEST_F(Ipv4MacText, NullMacGivesTheEmptyTextInItsOwnSlotOnly)
-{
+TEST_F(Ipv4MacText, NullMacGivesTheEmptyTextInItsOwnSlotOnly) {
     mac_addr_string_next = 6;
     EXPECT_TRUE(matches_reference(
-        mac_pool(), 0x5a, [] { return mac_addr_str(nullptr); }, [](char *slot) { slot[0] = '\0'; }));
+        mac_pool(), 0x5a, [] { return mac_addr_str(nullptr); },
+        [](char *slot) { slot[0] = '\0'; }));
     EXPECT_STREQ(mac_pool().slot(2), "");
 }
 
-TEST_F(Ipv4MacText, IsNullMac)
-{
+TEST_F(Ipv4MacText, IsNullMac) {
     const mac_addr zero = {{0, 0, 0, 0, 0, 0}};
     const mac_addr last = {{0, 0, 0, 0, 0, 1}};
     const mac_addr first = {{1, 0, 0, 0, 0, 0}};
@@ -111,8 +106,7 @@ protected:
     std::mt19937 rng{20261222};
 
     uint32_t any32() { return static_cast<uint32_t>(rng()); }
-    uint32_t with_digits(uint32_t base, unsigned digits)
-    {
+    uint32_t with_digits(uint32_t base, unsigned digits) {
         uint32_t low = 1, high = base - 1;
         for (unsigned i = 1; i < digits; ++i) {
             low *= base;
@@ -122,8 +116,7 @@ protected:
             low = 0;
         return low + static_cast<uint32_t>(rng() % (uint64_t{high} - low + 1));
     }
-    uint32_t address()
-    {
+    uint32_t address() {
         static const unsigned octets[] = {0, 1, 9, 10, 99, 100, 199, 255};
         uint32_t a = 0;
         for (int i = 0; i < 4; ++i) {
@@ -132,8 +125,7 @@ protected:
         }
         return a;
     }
-    int32_t prefix_len()
-    {
+    int32_t prefix_len() {
         const unsigned digits = 1 + rng() % 10;
         uint32_t v = digits == 10 ? any32() % 2147483648u : with_digits(10, digits);
         if (digits == 10 && v < 1000000000u)
@@ -143,19 +135,29 @@ protected:
     unsigned char noise() { return static_cast<unsigned char>(rng()); }
 };
 
-TEST_F(Ipv4MacDifferential, BoundaryValues)
-{
-    const uint32_t addresses[] = {0,          ip(9, 9, 9, 9),        ip(10, 10, 10, 10),
-                                  ip(99, 99, 99, 99), ip(100, 100, 100, 100), 0xFFFFFFFFu,
-                                  ip(1, 22, 233, 4),  ip(255, 0, 255, 0)};
-    const int32_t lengths[] = {INT32_MIN, INT32_MIN + 1, -1000000000, -999999999, -10000000,
-                               -9999999,  -100,          -1,          0,          9,
-                               10,        32,            99,          100,        9999999,
-                               10000000,  99999999,      100000000,   999999999,  1000000000,
+TEST_F(Ipv4MacDifferential, BoundaryValues) {
+    const uint32_t addresses[] = {0,
+                                  ip(9, 9, 9, 9),
+                                  ip(10, 10, 10, 10),
+                                  ip(99, 99, 99, 99),
+                                  ip(100, 100, 100, 100),
+                                  0xFFFFFFFFu,
+                                  ip(1, 22, 233, 4),
+                                  ip(255, 0, 255, 0)};
+    const int32_t lengths[] = {INT32_MIN,   INT32_MIN + 1,
+                               -1000000000, -999999999,
+                               -10000000,   -9999999,
+                               -100,        -1,
+                               0,           9,
+                               10,          32,
+                               99,          100,
+                               9999999,     10000000,
+                               99999999,    100000000,
+                               999999999,   1000000000,
                                INT32_MAX};
-    const uint32_t adjacencies[] = {0,        0xF,       0x10,       0xFF,       0x100,
-                                    0xFFF,    0x1000,    0xFFFF,     0x10000,    0xFFFFF,
-                                    0x100000, 0xFFFFFF,  0x1000000,  0xFFFFFFF,  0x10000000,
+    const uint32_t adjacencies[] = {0,           0xF,         0x10,       0xFF,      0x100,
+                                    0xFFF,       0x1000,      0xFFFF,     0x10000,   0xFFFFF,
+                                    0x100000,    0xFFFFFF,    0x1000000,  0xFFFFFFF, 0x10000000,
                                     0xFFFFFFFFu, 0xABCDEF01u, 0x80000000u};
     unsigned char noise = 0;
     for (uint32_t a : addresses) {
@@ -177,8 +179,7 @@ TEST_F(Ipv4MacDifferential, BoundaryValues)
     }
 }
 
-TEST_F(Ipv4MacDifferential, RandomValues)
-{
+TEST_F(Ipv4MacDifferential, RandomValues) {
     for (int i = 0; i < 50000; ++i) {
         ip_prefix_string_next = any32();
         mac_addr_string_next = any32();

@@ -16,8 +16,7 @@
 
 namespace {
 
-int longest_zero_group_run(const uint8_t *b)
-{
+int longest_zero_group_run(const uint8_t *b) {
     int best = 0, run = 0;
     for (int k = 0; k < 8; ++k) {
         run = (b[2 * k] | b[2 * k + 1]) == 0 ? run + 1 : 0;
@@ -26,8 +25,7 @@ int longest_zero_group_run(const uint8_t *b)
     return best;
 }
 
-int groups_shown(const std::string &text)
-{
+int groups_shown(const std::string &text) {
     int groups = 0;
     bool in_group = false;
     for (char c : text) {
@@ -43,8 +41,7 @@ int groups_shown(const std::string &text)
 
 // Nonzero bytes are 0x01, 0xff or random: low and high digit counts of a
 // group, and the zero-low-byte or zero-high-byte halves a run may take in.
-uint8_t nonzero_value(int variant, std::mt19937 &rng)
-{
+uint8_t nonzero_value(int variant, std::mt19937 &rng) {
     switch (variant) {
     case 0: return 0x01;
     case 1: return 0xff;
@@ -52,8 +49,7 @@ uint8_t nonzero_value(int variant, std::mt19937 &rng)
     }
 }
 
-TEST(Ipv6CompressionExhaustive, EveryZeroBytePattern)
-{
+TEST(Ipv6CompressionExhaustive, EveryZeroBytePattern) {
     std::mt19937 rng(4242);
     for (uint32_t pattern = 0; pattern < 65536; ++pattern) {
         for (int variant = 0; variant < 3; ++variant) {

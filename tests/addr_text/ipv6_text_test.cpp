@@ -19,8 +19,7 @@ using addr_text_test::matches_reference;
 using addr_text_test::PoolsTest;
 
 // "2001 0db8 ..." as written in the tables: eight blocks of four hex digits.
-ipv6_addr from_blocks(const char *blocks)
-{
+ipv6_addr from_blocks(const char *blocks) {
     ipv6_addr a{};
     int n = 0;
     for (const char *p = blocks; *p != '\0' && n < 32; ++p) {
@@ -57,8 +56,7 @@ const Example examples[] = {
     {"0000 0000 0000 0001 0000 0000 0000 0000", "0:0:0:1::", "0:0:0:1:0:0:0:0"},
     {"0000 0000 0000 0000 0001 0000 0000 0000", "::1:0:0:0", "0:0:0:0:1:0:0:0"},
     {"0001 0000 0000 0100 0100 0000 0000 0100", "1:0:0:100:100::100", "1:0:0:100:100:0:0:100"},
-    {"1200 0000 0000 0012 1200 0000 0000 0012", "1200:0:0:12:1200::12",
-     "1200:0:0:12:1200:0:0:12"},
+    {"1200 0000 0000 0012 1200 0000 0000 0012", "1200:0:0:12:1200::12", "1200:0:0:12:1200:0:0:12"},
     {"0000 0000 1200 0000 0000 1200 0000 0000", "0:0:1200:0:0:1200::", "0:0:1200:0:0:1200:0:0"},
     {"ffff ffff ffff ffff ffff ffff ffff ffff", "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
      "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff"},
@@ -66,8 +64,7 @@ const Example examples[] = {
 
 class Ipv6Text : public PoolsTest {};
 
-TEST_F(Ipv6Text, WorkedExamplesWithEveryKindOfFlag)
-{
+TEST_F(Ipv6Text, WorkedExamplesWithEveryKindOfFlag) {
     for (const Example &e : examples) {
         const ipv6_addr a = from_blocks(e.bytes);
         EXPECT_STREQ(ipv6_addr_str(&a, 0), e.plain) << e.bytes;
@@ -76,8 +73,7 @@ TEST_F(Ipv6Text, WorkedExamplesWithEveryKindOfFlag)
     }
 }
 
-TEST_F(Ipv6Text, PrefixAndAdjacencyTexts)
-{
+TEST_F(Ipv6Text, PrefixAndAdjacencyTexts) {
     const ipv6_addr ex1 = from_blocks(examples[0].bytes);
     const ipv6_addr ex2 = from_blocks(examples[1].bytes);
     const ipv6_addr ex5 = from_blocks(examples[4].bytes);
@@ -102,8 +98,7 @@ TEST_F(Ipv6Text, PrefixAndAdjacencyTexts)
 }
 
 // One slot per call: the suffix goes into the slot the address text took.
-TEST_F(Ipv6Text, PrefixAndAdjacencyTakeOneSlotEach)
-{
+TEST_F(Ipv6Text, PrefixAndAdjacencyTakeOneSlotEach) {
     const ipv6_addr a = from_blocks(examples[4].bytes);
     ipv6_address_string_next = 6;
     EXPECT_EQ(ipv6_prefix_str(&a, 48, 1), ipv6_pool().slot(6));
@@ -116,8 +111,7 @@ TEST_F(Ipv6Text, PrefixAndAdjacencyTakeOneSlotEach)
 
 // A null address gives the empty address text; the slot is taken and the
 // suffix still appended, and nothing past the text is written.
-TEST_F(Ipv6Text, NullAddressGivesTheEmptyAddressText)
-{
+TEST_F(Ipv6Text, NullAddressGivesTheEmptyAddressText) {
     ipv6_address_string_next = 3;
     EXPECT_TRUE(matches_reference(
         ipv6_pool(), 0x5a, [] { return ipv6_addr_str(nullptr, 1); },
@@ -131,8 +125,7 @@ TEST_F(Ipv6Text, NullAddressGivesTheEmptyAddressText)
     EXPECT_EQ(ipv6_address_string_next, 6u);
 }
 
-TEST_F(Ipv6Text, TheSecondPrefixPoolIsNeverTouched)
-{
+TEST_F(Ipv6Text, TheSecondPrefixPoolIsNeverTouched) {
     std::memset(ipv6_prefix_string, 0x3c, sizeof ipv6_prefix_string);
     ipv6_prefix_string_next = 12345;
     const ipv6_addr a = from_blocks(examples[5].bytes);
@@ -152,8 +145,7 @@ class Ipv6Differential : public PoolsTest {
 protected:
     std::mt19937 rng{61222};
 
-    ipv6_addr address()
-    {
+    ipv6_addr address() {
         ipv6_addr a{};
         const unsigned style = rng() % 4;
         for (auto &b : a.bytes) {
@@ -166,8 +158,7 @@ protected:
         }
         return a;
     }
-    int32_t prefix_len()
-    {
+    int32_t prefix_len() {
         switch (rng() % 4) {
         case 0: return static_cast<int32_t>(rng() % 129);
         case 1: return -static_cast<int32_t>(rng() % 100000);
@@ -175,20 +166,19 @@ protected:
         default: return static_cast<int32_t>(rng());
         }
     }
-    uint32_t adjacency()
-    {
+    uint32_t adjacency() {
         const unsigned digits = 1 + rng() % 8;
         return static_cast<uint32_t>(rng()) >> (32 - 4 * digits);
     }
     unsigned char noise() { return static_cast<unsigned char>(rng()); }
 };
 
-TEST_F(Ipv6Differential, BoundaryValues)
-{
-    const int32_t lengths[] = {INT32_MIN, -1000000000, -999999, -1, 0, 9, 10, 99, 100, 128,
-                               99999, 100000, 99999999, 100000000, INT32_MAX};
-    const uint32_t adjacencies[] = {0, 0xF, 0x10, 0xFFFF, 0x10000, 0xFFFFF, 0x100000,
-                                    0xFFFFFFF, 0x10000000, 0xFFFFFFFFu};
+TEST_F(Ipv6Differential, BoundaryValues) {
+    const int32_t lengths[] = {INT32_MIN, -1000000000, -999999,  -1,        0,
+                               9,         10,          99,       100,       128,
+                               99999,     100000,      99999999, 100000000, INT32_MAX};
+    const uint32_t adjacencies[] = {0,       0xF,      0x10,      0xFFFF,     0x10000,
+                                    0xFFFFF, 0x100000, 0xFFFFFFF, 0x10000000, 0xFFFFFFFFu};
     unsigned char noise = 0;
     for (const Example &e : examples) {
         const ipv6_addr a = from_blocks(e.bytes);
@@ -209,8 +199,7 @@ TEST_F(Ipv6Differential, BoundaryValues)
     }
 }
 
-TEST_F(Ipv6Differential, RandomValues)
-{
+TEST_F(Ipv6Differential, RandomValues) {
     for (int i = 0; i < 30000; ++i) {
         ipv6_address_string_next = static_cast<uint32_t>(rng());
         const ipv6_addr a = address();

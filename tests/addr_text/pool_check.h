@@ -26,22 +26,28 @@ struct Pool {
     void fill(unsigned char byte) const { std::memset(base, byte, size); }
 };
 
-inline Pool ip_pool()
-{
-    return {"ip_prefix_string", ip_prefix_string, sizeof ip_prefix_string, &ip_prefix_string_next, 4, 24};
+inline Pool ip_pool() {
+    return {"ip_prefix_string",
+            ip_prefix_string,
+            sizeof ip_prefix_string,
+            &ip_prefix_string_next,
+            4,
+            24};
 }
-inline Pool mac_pool()
-{
-    return {"mac_addr_string", mac_addr_string, sizeof mac_addr_string, &mac_addr_string_next, 4, 16};
+inline Pool mac_pool() {
+    return {
+        "mac_addr_string", mac_addr_string, sizeof mac_addr_string, &mac_addr_string_next, 4, 16};
 }
-inline Pool ipv6_pool()
-{
-    return {"ipv6_address_string", ipv6_address_string, sizeof ipv6_address_string,
-            &ipv6_address_string_next, 8, 45};
+inline Pool ipv6_pool() {
+    return {"ipv6_address_string",
+            ipv6_address_string,
+            sizeof ipv6_address_string,
+            &ipv6_address_string_next,
+            8,
+            45};
 }
 
-inline std::string printable(const char *p, size_t n)
-{
+inline std::string printable(const char *p, size_t n) {
     std::string s;
     for (size_t i = 0; i < n; ++i) {
         const unsigned char c = static_cast<unsigned char>(p[i]);
@@ -62,8 +68,7 @@ inline std::string printable(const char *p, size_t n)
 // the copy byte for byte: same text and NUL, and nothing else touched.
 template <class Ours, class Ref>
 ::testing::AssertionResult matches_reference(const Pool &pool, unsigned char noise, Ours ours,
-                                             Ref ref)
-{
+                                             Ref ref) {
     pool.fill(noise);
     const uint32_t counter = *pool.counter;
     const uint32_t index = counter % pool.slots;
@@ -74,12 +79,13 @@ template <class Ours, class Ref>
     if (got != pool.slot(index))
         return ::testing::AssertionFailure() << pool.name << ": not slot " << index;
     if (*pool.counter != counter + 1u)
-        return ::testing::AssertionFailure() << pool.name << ": counter " << counter
-                                             << " became " << *pool.counter;
+        return ::testing::AssertionFailure()
+               << pool.name << ": counter " << counter << " became " << *pool.counter;
     if (std::memcmp(pool.base, expect.data(), pool.size) != 0) {
         return ::testing::AssertionFailure()
-               << pool.name << " slot " << index << "\n  got:      "
-               << printable(pool.slot(index), pool.slot_size) << "\n  expected: "
+               << pool.name << " slot " << index
+               << "\n  got:      " << printable(pool.slot(index), pool.slot_size)
+               << "\n  expected: "
                << printable(expect.data() + pool.slot_size * index, pool.slot_size)
                << "\n  (or a byte outside the slot changed)";
     }
@@ -89,8 +95,7 @@ template <class Ours, class Ref>
 // Every test starts from zero counters and zero pools, as after loading.
 class PoolsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         for (const Pool &p : {ip_pool(), mac_pool(), ipv6_pool()}) {
             p.fill(0);
             *p.counter = 0;

@@ -23,7 +23,9 @@ struct TextFunction {
     char *(*call)();
 };
 
-void PrintTo(const TextFunction &f, std::ostream *os) { *os << f.name; }
+void PrintTo(const TextFunction &f, std::ostream *os) {
+    *os << f.name;
+}
 
 const TextFunction functions[] = {
     {"ip_addr_str", addr_text_test::ip_pool, [] { return ip_addr_str(0x0A000001u); }},
@@ -40,8 +42,7 @@ class PoolRotation : public PoolsTest, public ::testing::WithParamInterface<Text
 
 // Slot N+1 of N holds the first text again: every text stays through the
 // next N - 1 calls and the Nth overwrites it.
-TEST_P(PoolRotation, TakesEachSlotInTurnThenTheFirstAgain)
-{
+TEST_P(PoolRotation, TakesEachSlotInTurnThenTheFirstAgain) {
     const TextFunction &f = GetParam();
     const Pool pool = f.pool();
     pool.fill(0x77);
@@ -60,8 +61,7 @@ TEST_P(PoolRotation, TakesEachSlotInTurnThenTheFirstAgain)
     EXPECT_EQ(*pool.counter, pool.slots + 1);
 }
 
-TEST_P(PoolRotation, CounterWrapsFromTheTopWithoutBreakingTheRotation)
-{
+TEST_P(PoolRotation, CounterWrapsFromTheTopWithoutBreakingTheRotation) {
     const TextFunction &f = GetParam();
     const Pool pool = f.pool();
     *pool.counter = 4294967295u;
@@ -72,8 +72,7 @@ TEST_P(PoolRotation, CounterWrapsFromTheTopWithoutBreakingTheRotation)
 }
 
 // Whatever a caller has stored in the counter, its low bits pick the slot.
-TEST_P(PoolRotation, AnyCounterValuePicksTheSlotOfItsLowBits)
-{
+TEST_P(PoolRotation, AnyCounterValuePicksTheSlotOfItsLowBits) {
     const TextFunction &f = GetParam();
     const Pool pool = f.pool();
     for (uint32_t counter : {5u, 0x12345673u, 0x80000000u, 0xFFFFFFF9u}) {

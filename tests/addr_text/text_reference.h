@@ -17,40 +17,39 @@ inline constexpr int ip_slot = 24;
 inline constexpr int mac_slot = 16;
 inline constexpr int ipv6_slot = 45;
 
-inline int octet(uint32_t addr, int shift) { return static_cast<int>((addr >> shift) % 256); }
+inline int octet(uint32_t addr, int shift) {
+    return static_cast<int>((addr >> shift) % 256);
+}
 
 // Each writes into `out`, which the caller sizes for the slot, exactly as
 // the slot is written; the return value is snprintf's.
-inline int ip_addr(char *out, uint32_t addr)
-{
+inline int ip_addr(char *out, uint32_t addr) {
     return std::snprintf(out, ip_slot, "%d.%d.%d.%d", octet(addr, 24), octet(addr, 16),
                          octet(addr, 8), octet(addr, 0));
 }
 
-inline int ip_prefix(char *out, uint32_t addr, int32_t len)
-{
+inline int ip_prefix(char *out, uint32_t addr, int32_t len) {
     return std::snprintf(out, ip_slot, "%d.%d.%d.%d/%d", octet(addr, 24), octet(addr, 16),
                          octet(addr, 8), octet(addr, 0), static_cast<int>(len));
 }
 
-inline int ip_adj(char *out, uint32_t addr, uint32_t adj)
-{
+inline int ip_adj(char *out, uint32_t addr, uint32_t adj) {
     return std::snprintf(out, ip_slot, "%d.%d.%d.%d:%x", octet(addr, 24), octet(addr, 16),
                          octet(addr, 8), octet(addr, 0), static_cast<unsigned>(adj));
 }
 
-inline int mac(char *out, const uint8_t *b)
-{
-    return std::snprintf(out, mac_slot, "%02x%02x.%02x%02x.%02x%02x", b[0], b[1], b[2], b[3],
-                         b[4], b[5]);
+inline int mac(char *out, const uint8_t *b) {
+    return std::snprintf(out, mac_slot, "%02x%02x.%02x%02x.%02x%02x", b[0], b[1], b[2], b[3], b[4],
+                         b[5]);
 }
 
-inline unsigned group(const uint8_t *b, int k) { return b[2 * k] * 256u + b[2 * k + 1]; }
+inline unsigned group(const uint8_t *b, int k) {
+    return b[2 * k] * 256u + b[2 * k + 1];
+}
 
 // Run test for zero group k: split bytes 2k..15 into runs of zero bytes; the
 // first run (length L) must be at least as long as every run (M).
-inline bool run_test(const uint8_t *b, int k)
-{
+inline bool run_test(const uint8_t *b, int k) {
     int runs[16];
     int count = 0;
     int current = 0;
@@ -69,16 +68,13 @@ inline bool run_test(const uint8_t *b, int k)
     return L >= M;
 }
 
-inline std::string ipv6_addr(const uint8_t *b, int32_t flag)
-{
+inline std::string ipv6_addr(const uint8_t *b, int32_t flag) {
     bool all_zero = true;
-    for (int i = 0; i < 16; ++i)
-        all_zero = all_zero && b[i] == 0;
+    for (int i = 0; i < 16; ++i) all_zero = all_zero && b[i] == 0;
     if (all_zero)
         return "0::";
     bool low_one = b[15] == 1;
-    for (int i = 0; i < 15; ++i)
-        low_one = low_one && b[i] == 0;
+    for (int i = 0; i < 15; ++i) low_one = low_one && b[i] == 0;
     if (low_one)
         return "::1";
 
@@ -121,20 +117,17 @@ inline std::string ipv6_addr(const uint8_t *b, int32_t flag)
 
 // The address text written into a slot-sized `out`, then the suffix appended
 // by snprintf into the rest of the slot.
-inline void ipv6_into(char *out, const uint8_t *b, int32_t flag)
-{
+inline void ipv6_into(char *out, const uint8_t *b, int32_t flag) {
     std::snprintf(out, ipv6_slot, "%s", ipv6_addr(b, flag).c_str());
 }
 
-inline int ipv6_prefix(char *out, const uint8_t *b, int32_t len, int32_t flag)
-{
+inline int ipv6_prefix(char *out, const uint8_t *b, int32_t len, int32_t flag) {
     ipv6_into(out, b, flag);
     const size_t used = std::string(out).size();
     return std::snprintf(out + used, ipv6_slot - used, "/%d", static_cast<int>(len));
 }
 
-inline int ipv6_adj(char *out, const uint8_t *b, uint32_t adj)
-{
+inline int ipv6_adj(char *out, const uint8_t *b, uint32_t adj) {
     ipv6_into(out, b, 1);
     const size_t used = std::string(out).size();
     return std::snprintf(out + used, ipv6_slot - used, ":%x", static_cast<unsigned>(adj));

@@ -13,7 +13,8 @@
 // Let the 4 GiB request below come back null under AddressSanitizer rather
 // than abort the run or touch gigabytes of shadow memory.
 // The runtime looks the hook up by this reserved name.
-extern "C" __attribute__((used)) const char *__asan_default_options() {  // NOLINT(bugprone-reserved-identifier)
+extern "C" __attribute__((used)) const char *
+__asan_default_options() {  // NOLINT(bugprone-reserved-identifier)
     return "allocator_may_return_null=1:max_allocation_size_mb=3072";
 }
 
@@ -24,7 +25,9 @@ using capture_test::Buffer;
 using capture_test::store16;
 using capture_test::store32;
 
-Buffer make(uint32_t record_space) { return Buffer(capture_init(record_space)); }
+Buffer make(uint32_t record_space) {
+    return Buffer(capture_init(record_space));
+}
 
 std::vector<unsigned char> block_of(const capture_buf *b) {
     const auto *p = reinterpret_cast<const unsigned char *>(b);
@@ -45,7 +48,8 @@ TEST(CaptureInit, RoundsUpToMultipleOfFourPlusHeader) {
         EXPECT_EQ(b->fill_size, 8u);
         EXPECT_EQ(capture_fill_size(b.get()), 8u);
         std::vector<unsigned char> bytes = block_of(b.get());
-        EXPECT_TRUE(std::all_of(bytes.begin() + 8, bytes.end(), [](unsigned char x) { return x == 0; }));
+        EXPECT_TRUE(
+            std::all_of(bytes.begin() + 8, bytes.end(), [](unsigned char x) { return x == 0; }));
     }
 }
 
@@ -70,7 +74,9 @@ TEST(CaptureInit, LargestAcceptedSizeAsksForTheWholeBlock) {
     EXPECT_EQ(b->fill_size, 8u);
 }
 
-TEST(CaptureFillSize, NullIsZero) { EXPECT_EQ(capture_fill_size(nullptr), 0u); }
+TEST(CaptureFillSize, NullIsZero) {
+    EXPECT_EQ(capture_fill_size(nullptr), 0u);
+}
 
 // The worked example: each step compared with the block written out by hand.
 TEST(Capture, WorkedLayout) {
@@ -156,8 +162,7 @@ TEST(Capture, TypeKeepsAllSixteenBits) {
 
 TEST(Capture, LongestRecordFitsExactly) {
     std::vector<unsigned char> data(65535);
-    for (size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<unsigned char>(i * 7 + 3);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i * 7 + 3);
     Buffer b = make(65540);
     BlockModel model(b->total_size);
     capture(b.get(), data.data(), 42, 65535);
@@ -202,8 +207,7 @@ TEST(CaptureCopy, AppendsWithoutTests) {
 TEST(Capture, RandomAppendsMatchModel) {
     std::mt19937 rng(20261222);
     std::vector<unsigned char> source(70000);
-    for (auto &x : source)
-        x = static_cast<unsigned char>(rng());
+    for (auto &x : source) x = static_cast<unsigned char>(rng());
     auto pick = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
 
     for (int round = 0; round < 40; ++round) {
@@ -232,7 +236,8 @@ TEST(Capture, RandomAppendsMatchModel) {
         testing::internal::CaptureStdout();
         capture_dump(b.get());
         std::fflush(stdout);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), capture_test::reference_dump(model.records()));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  capture_test::reference_dump(model.records()));
     }
 }
 

@@ -25,8 +25,7 @@ std::string service_text_of_dump(const capture_buf *b) {
     cmd_prt_ctx_close(&ctx);
     std::string text;
     std::rewind(out);
-    for (int c; (c = std::fgetc(out)) != EOF;)
-        text += static_cast<char>(c);
+    for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
     std::fclose(out);
     return text;
 }
@@ -46,6 +45,8 @@ TEST(CaptureDumpBe, SameTextAsCaptureDump) {
     }
 }
 
-TEST(CaptureDumpBe, NullBufferDeliversNothing) { EXPECT_EQ(service_text_of_dump(nullptr), ""); }
+TEST(CaptureDumpBe, NullBufferDeliversNothing) {
+    EXPECT_EQ(service_text_of_dump(nullptr), "");
+}
 
 }  // namespace

@@ -22,7 +22,9 @@ TEST(CaptureDump, EmptyBufferPrintsOneNewline) {
     EXPECT_EQ(stdout_of_dump(b.get()), "\n");
 }
 
-TEST(CaptureDump, NullBufferPrintsNothing) { EXPECT_EQ(stdout_of_dump(nullptr), ""); }
+TEST(CaptureDump, NullBufferPrintsNothing) {
+    EXPECT_EQ(stdout_of_dump(nullptr), "");
+}
 
 // Each case against its record list formatted byte by byte.
 TEST(CaptureDump, MatchesReferenceText) {
@@ -45,8 +47,7 @@ TEST(CaptureDump, SpotChecks) {
     const std::string text = stdout_of_dump(longest.get());
     EXPECT_EQ(text.rfind("\n11111111 11111111 11111111 11111100\n\n"), text.size() - 38);
     size_t lines = 0;
-    for (char ch : text)
-        lines += ch == '\n';
+    for (char ch : text) lines += ch == '\n';
     EXPECT_EQ(lines, 4096u + 4u);  // data lines, heading, two empty lines, closing line
 }
 

@@ -43,8 +43,7 @@ public:
         if (data == nullptr || length > 65535)
             return;
         uint64_t fp = 4 + length;
-        while (fp % 4 != 0)
-            ++fp;
+        while (fp % 4 != 0) ++fp;
         if (uint64_t{fill_} + 4 + length > total_)
             return;
         store16(bytes_, fill_, type);
@@ -52,9 +51,9 @@ public:
         std::memcpy(bytes_.data() + fill_ + 4, data, static_cast<size_t>(length));
         fill_ += static_cast<uint32_t>(fp);
         store32(bytes_, 4, fill_);
-        records_.push_back({type, std::vector<unsigned char>(
-                                      static_cast<const unsigned char *>(data),
-                                      static_cast<const unsigned char *>(data) + length)});
+        records_.push_back(
+            {type, std::vector<unsigned char>(static_cast<const unsigned char *>(data),
+                                              static_cast<const unsigned char *>(data) + length)});
     }
 
     const std::vector<unsigned char> &bytes() const { return bytes_; }
@@ -74,10 +73,10 @@ inline std::string reference_dump(const std::vector<Record> &records) {
     for (const Record &r : records) {
         if (r.data.empty())
             continue;
-        out += "\nTYPE " + std::to_string(r.type) + " LENGTH " + std::to_string(r.data.size()) + "\n";
+        out +=
+            "\nTYPE " + std::to_string(r.type) + " LENGTH " + std::to_string(r.data.size()) + "\n";
         std::vector<unsigned char> padded = r.data;
-        while (padded.size() % 4 != 0)
-            padded.push_back(0);
+        while (padded.size() % 4 != 0) padded.push_back(0);
         for (size_t k = 0; k < padded.size() / 4; ++k) {
             out += (k % 4 == 0) ? "\n" : " ";
             char group[9];
@@ -108,8 +107,7 @@ inline Buffer filled(uint32_t record_space, const std::vector<Record> &records) 
 
 inline std::vector<unsigned char> counting(size_t n, unsigned first) {
     std::vector<unsigned char> v(n);
-    for (size_t i = 0; i < n; ++i)
-        v[i] = static_cast<unsigned char>(first + i);
+    for (size_t i = 0; i < n; ++i) v[i] = static_cast<unsigned char>(first + i);
     return v;
 }
 

@@ -23,8 +23,7 @@ protected:
         std::fflush(out_);
         std::rewind(out_);
         std::string text;
-        for (int c; (c = std::fgetc(out_)) != EOF;)
-            text += static_cast<char>(c);
+        for (int c; (c = std::fgetc(out_)) != EOF;) text += static_cast<char>(c);
         return text;
     }
 

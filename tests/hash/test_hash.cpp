@@ -39,7 +39,9 @@ const HashCase kCases[] = {
 };
 
 // Test names and failure messages show the hash by name.
-void PrintTo(const HashCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const HashCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class Hash : public ::testing::TestWithParam<HashCase> {};
 
@@ -135,9 +137,9 @@ TEST(PjwElf, AgreeAndStayBelow2To28) {
 // count give different states even when the extra bytes are zeros.
 TEST(Dek, StartsFromTheLength) {
     const unsigned char zeros[64] = {};
-    EXPECT_EQ(dek_hash(zeros, 1), 32u);               // rotl(1, 5)
-    EXPECT_EQ(dek_hash(zeros, 64), 64u);              // 64 rotations by 5: ten whole turns
-    EXPECT_EQ(dek_hash(zeros, 7), std::rotl(7u, 35)); // rotl(7, 35 mod 32)
+    EXPECT_EQ(dek_hash(zeros, 1), 32u);                // rotl(1, 5)
+    EXPECT_EQ(dek_hash(zeros, 64), 64u);               // 64 rotations by 5: ten whole turns
+    EXPECT_EQ(dek_hash(zeros, 7), std::rotl(7u, 35));  // rotl(7, 35 mod 32)
 }
 
 }  // namespace

@@ -12,8 +12,7 @@ typedef char capture_rec_header_is_4_bytes[sizeof(capture_rec) == 4 ? 1 : -1];
 
 int plovikutils_header_c_check(void);
 
-int plovikutils_header_c_check(void)
-{
+int plovikutils_header_c_check(void) {
     ipv6_addr addr = {{0}};
     mac_addr mac = {{0}};
     sll_list list = {0, 0, 0, 0};
@@ -23,7 +22,7 @@ int plovikutils_header_c_check(void)
     sll_walk_fn walk = 0;
     char *(*text)(ip_addr) = ip_addr_str;
     void (*when_text)(const struct timeval *, char *, int32_t) = ctime_with_usec;
-    return (int)(sizeof addr + sizeof mac + sizeof list + sizeof rec + sizeof tuple +
-                 sizeof when + sizeof(capture_buf)) +
+    return (int)(sizeof addr + sizeof mac + sizeof list + sizeof rec + sizeof tuple + sizeof when +
+                 sizeof(capture_buf)) +
            (walk == 0) + (text != 0) + (when_text != 0);
 }

@@ -17,7 +17,8 @@ static_assert(sizeof(sll_list) == 2 * sizeof(void *) + 8, "sll_list: no padding"
 static_assert(sizeof(capture_buf) == PLOVIKUTILS_CAPTURE_HEADER_SIZE, "capture_buf header size");
 static_assert(offsetof(capture_buf, total_size) == 0 && offsetof(capture_buf, fill_size) == 4,
               "capture_buf: total_size, then fill_size");
-static_assert(sizeof(capture_rec) == PLOVIKUTILS_CAPTURE_REC_HEADER_SIZE, "capture_rec header size");
+static_assert(sizeof(capture_rec) == PLOVIKUTILS_CAPTURE_REC_HEADER_SIZE,
+              "capture_rec header size");
 static_assert(offsetof(capture_rec, type) == 0 && offsetof(capture_rec, length) == 2,
               "capture_rec: type, then length");
 
@@ -27,8 +28,7 @@ static_assert(offsetof(img_ver_tuple, major) == 0 && offsetof(img_ver_tuple, min
                   offsetof(img_ver_tuple, reserved2) == 16,
               "img_ver_tuple: major, minor, maint, reserved1, reserved2");
 
-static_assert(sizeof(ip_prefix_string) ==
-                  PLOVIKUTILS_IP_TEXT_SLOTS * PLOVIKUTILS_IP_TEXT_SLOT_SIZE,
+static_assert(sizeof(ip_prefix_string) == PLOVIKUTILS_IP_TEXT_SLOTS * PLOVIKUTILS_IP_TEXT_SLOT_SIZE,
               "IPv4 pool is its slots");
 static_assert(sizeof(mac_addr_string) ==
                   PLOVIKUTILS_MAC_TEXT_SLOTS * PLOVIKUTILS_MAC_TEXT_SLOT_SIZE,

@@ -52,8 +52,8 @@ struct InitCase {
 };
 
 constexpr InitCase kInitCases[] = {
-    {0, 1}, {4, 1}, {8, 1}, {12, 1}, {0x100, 1}, {0xfffffffcu, 1},
-    {1, 0}, {2, 0}, {3, 0}, {6, 0}, {9, 0}, {0x80000002u, 0}, {0xffffffffu, 0},
+    {0, 1}, {4, 1}, {8, 1}, {12, 1}, {0x100, 1},       {0xfffffffcu, 1}, {1, 0},
+    {2, 0}, {3, 0}, {6, 0}, {9, 0},  {0x80000002u, 0}, {0xffffffffu, 0},
 };
 
 TEST(SllInit, OffsetsOnUnsetStorage) {
@@ -81,7 +81,8 @@ TEST_F(ListTest, RefusedOffsetLeavesAHeldListAlone) {
     link_tail_all(3);
     const auto before = bytes_of(list);
     for (const InitCase &c : kInitCases) {
-        if (c.result == 1) continue;
+        if (c.result == 1)
+            continue;
         SCOPED_TRACE(c.offset);
         EXPECT_EQ(sll_init(&list, c.offset), 0);
         EXPECT_EQ(bytes_of(list), before);
@@ -150,7 +151,8 @@ TEST_F(ListTest, UnlinkEveryPosition) {
             link_tail_all(n);
             std::vector<void *> expected;
             for (std::size_t i = 0; i < n; ++i) {
-                if (i != victim) expected.push_back(e(i));
+                if (i != victim)
+                    expected.push_back(e(i));
             }
             EXPECT_EQ(sll_unlink(&list, e(victim)), 1);
             EXPECT_EQ(link_of(e(victim), kOffset), nullptr);

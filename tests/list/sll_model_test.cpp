@@ -50,13 +50,12 @@ protected:
     int index_of(const void *p) const {
         return p == nullptr ? -1 : static_cast<int>(static_cast<const Record *>(p) - recs.data());
     }
-    int pick(std::mt19937 &rng, int n) {
-        return std::uniform_int_distribution<int>(0, n - 1)(rng);
-    }
+    int pick(std::mt19937 &rng, int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
     std::vector<int> off_list() const {
         std::vector<int> out;
         for (int i = 0; i < kRecords; ++i) {
-            if (state[i] != State::on_list) out.push_back(i);
+            if (state[i] != State::on_list)
+                out.push_back(i);
         }
         return out;
     }
@@ -77,11 +76,8 @@ protected:
             const Record &r = recs[i];
             const Record &p = pristine[i];
             switch (state[i]) {
-            case State::on_list:
-                break;
-            case State::removed:
-                ASSERT_EQ(link_of(&r, offset), nullptr) << "record " << i;
-                break;
+            case State::on_list: break;
+            case State::removed: ASSERT_EQ(link_of(&r, offset), nullptr) << "record " << i; break;
             case State::dropped_by_init:
                 ASSERT_EQ(link_of(&r, offset), dropped_link[i]) << "record " << i;
                 break;
@@ -90,7 +86,8 @@ protected:
                 break;
             }
             for (std::size_t b = 0; b < kRecordSize; ++b) {
-                if (b >= offset && b < offset + sizeof(void *)) continue;
+                if (b >= offset && b < offset + sizeof(void *))
+                    continue;
                 ASSERT_EQ(r.bytes[b], p.bytes[b]) << "record " << i << " byte " << b;
             }
         }
@@ -102,7 +99,8 @@ protected:
             const bool at_head = op < 20;
             const std::vector<int> free = off_list();
             if (free.empty() || pick(rng, 20) == 0) {
-                ASSERT_EQ(at_head ? sll_link_head(&list, nullptr) : sll_link_tail(&list, nullptr), 1);
+                ASSERT_EQ(at_head ? sll_link_head(&list, nullptr) : sll_link_tail(&list, nullptr),
+                          1);
                 return;
             }
             const int i = free[static_cast<std::size_t>(pick(rng, static_cast<int>(free.size())))];
@@ -122,7 +120,7 @@ protected:
                 model.erase(it);
                 state[i] = State::removed;
             }
-        } else if (op < 72) {  // unlink the head
+        } else if (op < 72) {       // unlink the head
             void *out = &pristine;  // never an element: shows whether it was written
             const bool with_out = pick(rng, 2) == 0;
             ASSERT_EQ(sll_unlink_head(&list, with_out ? &out : nullptr), model.empty() ? 0 : 1);

@@ -20,13 +20,16 @@ using sll_test::link_of;
 using sll_test::Record;
 
 // True when the bytes of `now` equal `then` outside the given link words.
-bool same_outside(const Record &now, const Record &then, const std::vector<std::uint32_t> &offsets) {
+bool same_outside(const Record &now, const Record &then,
+                  const std::vector<std::uint32_t> &offsets) {
     for (std::size_t i = 0; i < kRecordSize; ++i) {
         bool in_link = false;
         for (std::uint32_t off : offsets) {
-            if (i >= off && i < off + sizeof(void *)) in_link = true;
+            if (i >= off && i < off + sizeof(void *))
+                in_link = true;
         }
-        if (!in_link && now.bytes[i] != then.bytes[i]) return false;
+        if (!in_link && now.bytes[i] != then.bytes[i])
+            return false;
     }
     return true;
 }
@@ -82,7 +85,7 @@ TEST(SllOffsets, OneRecordOnTwoLists) {
     EXPECT_EQ(sll_walk(&b, collect, &seen, 0), nullptr);
     EXPECT_EQ(seen, (std::vector<void *>{r3, r2, r0}));
 
-    ASSERT_EQ(sll_unlink(&a, r2), 1);   // the tail of a, the middle of b
+    ASSERT_EQ(sll_unlink(&a, r2), 1);  // the tail of a, the middle of b
     expect_list(a, {r0, r1});
     expect_list(b, {r3, r2, r0});
     EXPECT_EQ(link_of(r2, kA), nullptr);

@@ -41,7 +41,7 @@ Storage make_storage(std::uint32_t signature) {
 }
 
 constexpr std::uint32_t kWrongSignatures[] = {
-    0u, 1u, SLL_SIGNATURE ^ 1u, SLL_SIGNATURE ^ 0x80000000u,
+    0u,          1u, SLL_SIGNATURE ^ 1u, SLL_SIGNATURE ^ 0x80000000u,
     0x966ac353u,  // the signature with its bytes swapped
     0xffffffffu,
 };

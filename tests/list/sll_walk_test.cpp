@@ -21,17 +21,18 @@ constexpr std::uint32_t kOffset = 12;
 struct Walk {
     sll_list *list = nullptr;
     std::vector<void *> seen;
-    void *target = nullptr;          // element for which the callback answers `verdict`
+    void *target = nullptr;  // element for which the callback answers `verdict`
     std::int32_t verdict = 1;
-    void *to_unlink = nullptr;       // unlinked during the first visit when set
-    void *append_after = nullptr;    // linked at the tail when the old tail is visited
+    void *to_unlink = nullptr;     // unlinked during the first visit when set
+    void *append_after = nullptr;  // linked at the tail when the old tail is visited
     void *expected_arg = nullptr;
     bool arg_ok = true;
 };
 
 std::int32_t visit(void *element, void *arg) {
     Walk *w = static_cast<Walk *>(arg);
-    if (arg != w->expected_arg) w->arg_ok = false;
+    if (arg != w->expected_arg)
+        w->arg_ok = false;
     w->seen.push_back(element);
     if (w->to_unlink != nullptr) {
         EXPECT_EQ(sll_unlink(w->list, w->to_unlink), 1);
@@ -68,16 +69,15 @@ protected:
 struct ModeCase {
     std::int32_t mode;
     std::int32_t verdict;
-    std::size_t visited;   // of E1, E2, E3
+    std::size_t visited;  // of E1, E2, E3
     bool stops_at_e2;
 };
 
 // Only mode 1 searches, and it takes any nonzero verdict, whatever its bits.
 constexpr ModeCase kModeCases[] = {
-    {1, 1, 2, true},          {1, -1, 2, true},         {1, INT32_MIN, 2, true},
-    {1, 0x100, 2, true},      {1, 0x10000, 2, true},    {1, INT32_MAX, 2, true},
-    {0, 1, 3, false},         {2, 1, 3, false},         {-1, 1, 3, false},
-    {INT32_MIN, -1, 3, false}, {0x101, 1, 3, false},    {1, 0, 3, false},
+    {1, 1, 2, true},       {1, -1, 2, true},          {1, INT32_MIN, 2, true}, {1, 0x100, 2, true},
+    {1, 0x10000, 2, true}, {1, INT32_MAX, 2, true},   {0, 1, 3, false},        {2, 1, 3, false},
+    {-1, 1, 3, false},     {INT32_MIN, -1, 3, false}, {0x101, 1, 3, false},    {1, 0, 3, false},
 };
 
 TEST_F(WalkTest, Modes) {

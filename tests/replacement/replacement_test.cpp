@@ -73,7 +73,8 @@ std::vector<AddrCall> addr_calls;
 extern "C" void *sll_get_next(const sll_list *list, const void *element) {
     static const auto forward = library_definition(&sll_get_next, "sll_get_next");
     next_calls.push_back({list, element});
-    if (next_calls.size() > next_answers_null_after) return nullptr;
+    if (next_calls.size() > next_answers_null_after)
+        return nullptr;
     return forward(list, element);
 }
 
@@ -83,8 +84,8 @@ extern "C" void capture_copy(capture_buf *buf, const void *data, uint16_t type, 
     forward(buf, data, type, length);
 }
 
-extern "C" void print_tag(void *print_context, const char *format, uint32_t tag,
-                          const void *value, uint32_t value_length) {
+extern "C" void print_tag(void *print_context, const char *format, uint32_t tag, const void *value,
+                          uint32_t value_length) {
     static const auto forward = library_definition(&print_tag, "print_tag");
     tag_calls.push_back({print_context, format, tag, value, value_length});
     forward(print_context, format, tag, value, value_length);
@@ -136,7 +137,8 @@ protected:
         std::vector<std::size_t> out;
         for (const NextCall &c : next_calls) {
             EXPECT_EQ(c.list, &list);
-            out.push_back(static_cast<std::size_t>(static_cast<const Element *>(c.element) - elements.data()));
+            out.push_back(static_cast<std::size_t>(static_cast<const Element *>(c.element) -
+                                                   elements.data()));
         }
         return out;
     }
@@ -237,10 +239,10 @@ TEST_F(Replaced, CaptureAppendsThroughCaptureCopy) {
     capture_buf *b = capture_init(16);
     ASSERT_NE(b, nullptr);
     const unsigned char six[6] = {1, 2, 3, 4, 5, 6};
-    capture(b, six, 7, 6);       // appended: footprint 12
-    capture(b, six, 8, 6);       // 4 bytes left: dropped
-    capture(b, nullptr, 8, 0);   // no data: dropped
-    capture(b, six, 9, 0);       // a bare header fits
+    capture(b, six, 7, 6);      // appended: footprint 12
+    capture(b, six, 8, 6);      // 4 bytes left: dropped
+    capture(b, nullptr, 8, 0);  // no data: dropped
+    capture(b, six, 9, 0);      // a bare header fits
     ASSERT_EQ(copy_calls.size(), 2u);
     EXPECT_EQ(copy_calls[0].buf, b);
     EXPECT_EQ(copy_calls[0].data, six);
@@ -274,7 +276,8 @@ TEST_F(Replaced, DumpPrintsEachValueThroughPrintTag) {
         SCOPED_TRACE(i);
         EXPECT_EQ(tag_calls[i].context, &ctx);
         EXPECT_EQ(tag_calls[i].format, formats[i]);
-        EXPECT_EQ(tag_calls[i].tag, i < 2 ? uint32_t{CMD_PRT_TAG_U32_DEC} : uint32_t{CMD_PRT_TAG_TEXT});
+        EXPECT_EQ(tag_calls[i].tag,
+                  i < 2 ? uint32_t{CMD_PRT_TAG_U32_DEC} : uint32_t{CMD_PRT_TAG_TEXT});
         EXPECT_EQ(tag_calls[i].value_length, lengths[i]);
     }
 

@@ -108,8 +108,8 @@ TEST_F(CtimeWithUsec, MicrosecondsShowTheirFirstSixDigits) {
         const char *shown;
     };
     const Case cases[] = {
-        {0, ".000000"},       {7, ".000007"},          {999999, ".999999"},
-        {1000000, ".100000"}, {1234567, ".123456"},    {10000000, ".100000"},
+        {0, ".000000"},         {7, ".000007"},           {999999, ".999999"},
+        {1000000, ".100000"},   {1234567, ".123456"},     {10000000, ".100000"},
         {999999999, ".999999"}, {4294967295u, ".429496"}, {2147483648u, ".214748"},
     };
     for (const Case &c : cases) {
@@ -201,8 +201,8 @@ TEST_F(CtimeWithUsec, RandomSecondsMatchGmtime) {
         const uint32_t u = n % 2 == 0 ? small_usecs(rng) : usecs(rng);
         const std::string expected = reference_time_text(s, u);
         const Buffer buf = format(s, u);
-        ASSERT_EQ(std::string(buf.data(), 31), expected) << "seconds " << static_cast<long long>(s)
-                                                          << " usec " << u;
+        ASSERT_EQ(std::string(buf.data(), 31), expected)
+            << "seconds " << static_cast<long long>(s) << " usec " << u;
         ASSERT_EQ(buf[31], '\0');
         ASSERT_EQ(buf[32], kFill);
     }
@@ -215,25 +215,31 @@ TEST_F(CtimeWithUsec, SecondsOutsideFourCharacterYearsGiveTheFixedText) {
     if constexpr (sizeof(time_t) > 4) {
         const long long first_of_1000 = -30610224000LL;  // Wed Jan  1 00:00:00 1000
         const long long last_of_9999 = 253402300799LL;   // Fri Dec 31 23:59:59 9999
-        expect_text(format(static_cast<time_t>(first_of_1000), 5), reference_time_text(static_cast<time_t>(first_of_1000), 5));
-        expect_text(format(static_cast<time_t>(last_of_9999), 5), reference_time_text(static_cast<time_t>(last_of_9999), 5));
-        EXPECT_EQ(reference_time_text(static_cast<time_t>(first_of_1000), 5), "Wed Jan  1 00:00:00.000005 1000");
-        EXPECT_EQ(reference_time_text(static_cast<time_t>(last_of_9999), 5), "Fri Dec 31 23:59:59.000005 9999");
+        expect_text(format(static_cast<time_t>(first_of_1000), 5),
+                    reference_time_text(static_cast<time_t>(first_of_1000), 5));
+        expect_text(format(static_cast<time_t>(last_of_9999), 5),
+                    reference_time_text(static_cast<time_t>(last_of_9999), 5));
+        EXPECT_EQ(reference_time_text(static_cast<time_t>(first_of_1000), 5),
+                  "Wed Jan  1 00:00:00.000005 1000");
+        EXPECT_EQ(reference_time_text(static_cast<time_t>(last_of_9999), 5),
+                  "Fri Dec 31 23:59:59.000005 9999");
 
         // ctime writes these negative years in 4 characters too, sign included.
         const long long first_of_minus_999 = -93692592000LL;  // Thu Jan  1 00:00:00 -999
         const long long last_of_minus_100 = -65291356801LL;   // Mon Dec 31 23:59:59 -100
-        expect_text(format(static_cast<time_t>(first_of_minus_999), 5), "Thu Jan  1 00:00:00.000005 -999");
-        expect_text(format(static_cast<time_t>(last_of_minus_100), 5), "Mon Dec 31 23:59:59.000005 -100");
+        expect_text(format(static_cast<time_t>(first_of_minus_999), 5),
+                    "Thu Jan  1 00:00:00.000005 -999");
+        expect_text(format(static_cast<time_t>(last_of_minus_100), 5),
+                    "Mon Dec 31 23:59:59.000005 -100");
 
         const long long outside[] = {
             first_of_minus_999 - 1,  // year -1000: 25 characters
             last_of_minus_100 + 1,   // year -99: 23 characters
-            first_of_1000 - 1,     // year 999: 23 characters
-            last_of_9999 + 1,      // year 10000: 25 characters
-            -62135596800LL,        // year 1
-            4102444800000LL,       // year 131971
-            LLONG_MAX / 2,         // year beyond int: ctime gives null
+            first_of_1000 - 1,       // year 999: 23 characters
+            last_of_9999 + 1,        // year 10000: 25 characters
+            -62135596800LL,          // year 1
+            4102444800000LL,         // year 131971
+            LLONG_MAX / 2,           // year beyond int: ctime gives null
             LLONG_MAX,
             LLONG_MIN,
         };

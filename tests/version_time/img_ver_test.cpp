@@ -69,7 +69,8 @@ ToiResult reference_toi(const std::string &bytes, int32_t bound) {
     if (significant.size() > 10 || (significant.size() == 10 && significant > "2147483647")) {
         return {2147483647, ERANGE};
     }
-    return {significant.empty() ? 0 : static_cast<int32_t>(std::stoll(significant)), kErrnoSentinel};
+    return {significant.empty() ? 0 : static_cast<int32_t>(std::stoll(significant)),
+            kErrnoSentinel};
 }
 
 struct ToiCase {
@@ -93,33 +94,35 @@ TEST_P(ImgVerToi, GivesFlatVersionAndLeavesErrnoAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, ImgVerToi,
-    ::testing::Values(
-        ToiCase{"4.2(7)X1(3)", 100, 427}, ToiCase{"12.1(35)X", 100, 1213},
-        ToiCase{"1.2.3", 100, 123}, ToiCase{"0.0(7)", 100, 7},
-        ToiCase{"V12.a3(4)", 100, 1234}, ToiCase{"4.2(x7)", 100, 427},
-        ToiCase{"4.2((7)", 100, 427}, ToiCase{"1(2(3", 100, 12}, ToiCase{"(5", 100, 5},
-        ToiCase{"", 100, 0}, ToiCase{"abc", 100, 0}, ToiCase{"4.2(", 100, 42},
-        ToiCase{"(", 100, 0}, ToiCase{"0", 100, 0}, ToiCase{"000(0", 100, 0},
-        // Bytes above 127 are no digits, not even the Latin-1 superscripts.
-        ToiCase{"\xb2\xb3\xb9\xff\x80", 100, 0}, ToiCase{"\xff" "4.2\xb3(\xb9" "7)", 100, 427}));
+    ::testing::Values(ToiCase{"4.2(7)X1(3)", 100, 427}, ToiCase{"12.1(35)X", 100, 1213},
+                      ToiCase{"1.2.3", 100, 123}, ToiCase{"0.0(7)", 100, 7},
+                      ToiCase{"V12.a3(4)", 100, 1234}, ToiCase{"4.2(x7)", 100, 427},
+                      ToiCase{"4.2((7)", 100, 427}, ToiCase{"1(2(3", 100, 12},
+                      ToiCase{"(5", 100, 5}, ToiCase{"", 100, 0}, ToiCase{"abc", 100, 0},
+                      ToiCase{"4.2(", 100, 42}, ToiCase{"(", 100, 0}, ToiCase{"0", 100, 0},
+                      ToiCase{"000(0", 100, 0},
+                      // Bytes above 127 are no digits, not even the Latin-1 superscripts.
+                      ToiCase{"\xb2\xb3\xb9\xff\x80", 100, 0},
+                      ToiCase{"\xff"
+                              "4.2\xb3(\xb9"
+                              "7)",
+                              100, 427}));
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, ImgVerToi,
-    ::testing::Values(
-        ToiCase{"4.2(7)", 6, 427}, ToiCase{"4.2(7)", 5, 427}, ToiCase{"4.2(7)", 4, 42},
-        ToiCase{"4.2(7)", 3, 42}, ToiCase{"4.2(7)", 1, 4}, ToiCase{"4.2(7)", 0, 0},
-        ToiCase{"4.2(7)", -1, 0}, ToiCase{"4.2(7)", INT32_MIN, 0},
-        ToiCase{"4.2(7)", INT32_MAX, 427},
-        // The zero byte counts as a character when the scan reaches it.
-        ToiCase{"70", 3, 70}, ToiCase{"70", 2, 70}, ToiCase{"70", 1, 7},
-        ToiCase{"70", INT32_MAX, 70}));
+    ::testing::Values(ToiCase{"4.2(7)", 6, 427}, ToiCase{"4.2(7)", 5, 427},
+                      ToiCase{"4.2(7)", 4, 42}, ToiCase{"4.2(7)", 3, 42}, ToiCase{"4.2(7)", 1, 4},
+                      ToiCase{"4.2(7)", 0, 0}, ToiCase{"4.2(7)", -1, 0},
+                      ToiCase{"4.2(7)", INT32_MIN, 0}, ToiCase{"4.2(7)", INT32_MAX, 427},
+                      // The zero byte counts as a character when the scan reaches it.
+                      ToiCase{"70", 3, 70}, ToiCase{"70", 2, 70}, ToiCase{"70", 1, 7},
+                      ToiCase{"70", INT32_MAX, 70}));
 
-INSTANTIATE_TEST_SUITE_P(
-    LargestValues, ImgVerToi,
-    ::testing::Values(ToiCase{"2147483647", 100, 2147483647},
-                      ToiCase{"2147483646(", 100, 2147483646},
-                      ToiCase{"214748364(7", 100, 2147483647},
-                      ToiCase{"000000000002147483647", 100, 2147483647}));
+INSTANTIATE_TEST_SUITE_P(LargestValues, ImgVerToi,
+                         ::testing::Values(ToiCase{"2147483647", 100, 2147483647},
+                                           ToiCase{"2147483646(", 100, 2147483646},
+                                           ToiCase{"214748364(7", 100, 2147483647},
+                                           ToiCase{"000000000002147483647", 100, 2147483647}));
 
 struct SaturatingCase {
     std::string version;
@@ -156,7 +159,7 @@ TEST(ImgVerToiLongRuns, ValueIsThatOfAllTheDigits) {
         int32_t expected;
     };
     const Case cases[] = {
-        {std::string(118, '0') + "427", 200, 427},  // 121 digits
+        {std::string(118, '0') + "427", 200, 427},   // 121 digits
         {std::string(497, '0') + "427", 1000, 427},  // 500 digits
         {std::string(497, '0') + "42(7)", 1000, 427},
         {"0." + std::string(500, '0') + "(0" + "9", 1000, 0},
@@ -195,8 +198,8 @@ TEST(ImgVerToiReads, NullStringGivesZero) {
 // Random strings over the characters that matter, with embedded zero bytes
 // and bounds on both sides of their length, against the steps written out.
 TEST(ImgVerToiRandom, MatchesTheStepByStepScan) {
-    static const char alphabet[] = {'0', '1', '2', '7', '9', '(', '(', ')', '.', 'X',
-                                    '\xb3', '\xff', '\0'};
+    static const char alphabet[] = {'0', '1', '2', '7',    '9',    '(', '(',
+                                    ')', '.', 'X', '\xb3', '\xff', '\0'};
     std::mt19937 rng(20261222u);
     std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof alphabet) - 1);
     std::uniform_int_distribution<int> length(0, 40);
@@ -243,8 +246,8 @@ struct TupleCase {
 };
 
 TEST(ImgVerFlat2Tuple, SplitsThreeDigitVersions) {
-    const TupleCase cases[] = {{100, 1, 0, 0}, {427, 4, 2, 7}, {999, 9, 9, 9},
-                               {101, 1, 0, 1}, {190, 1, 9, 0}};
+    const TupleCase cases[] = {
+        {100, 1, 0, 0}, {427, 4, 2, 7}, {999, 9, 9, 9}, {101, 1, 0, 1}, {190, 1, 9, 0}};
     for (const TupleCase &c : cases) {
         img_ver_tuple t;
         std::memset(&t, 0xA5, sizeof t);

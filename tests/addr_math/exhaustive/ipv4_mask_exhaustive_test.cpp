@@ -70,10 +70,12 @@ TEST(Ipv4MaskExhaustive, MaskToBitsMatchesPlainLoop) {
             const uint32_t base = block << 8;
             const uint8_t want0 = mask_ref::ip_masktobits(base);
             const uint8_t got0 = ip_masktobits(base);
-            if (got0 != want0) out.note(base, got0);
+            if (got0 != want0)
+                out.note(base, got0);
             for (uint32_t b = 1; b < 256; ++b) {
                 const uint8_t got = ip_masktobits(base | b);
-                if (got != low_answer[b]) out.note(base | b, got);
+                if (got != low_answer[b])
+                    out.note(base | b, got);
             }
         }
     });
@@ -93,7 +95,8 @@ TEST(Ipv4MaskExhaustive, BitsToMaskMatchesPlainLoop) {
                 const uint32_t n = base | b;
                 const uint32_t expected = n <= 32 ? want[n] : 0xFFFFFFFFu;
                 const uint32_t got = ip_bitstomask(n);
-                if (got != expected) out.note(n, got);
+                if (got != expected)
+                    out.note(n, got);
             }
         }
     });
@@ -123,7 +126,8 @@ TEST(Ipv4MaskExhaustive, ContiguityMatchesPlainLoop) {
                 for (uint32_t b = 0; b < 256; ++b) {
                     const uint32_t m = base | b;
                     const int got = ip_is_mask_contiguous(m);
-                    if (got == 0) continue;
+                    if (got == 0)
+                        continue;
                     if (got != 1 || mask_ref::ip_is_mask_contiguous(m) != 1)
                         out.bad.note(m, static_cast<uint32_t>(got));
                     else if (out.yes.size() < 64)
@@ -146,4 +150,4 @@ TEST(Ipv4MaskExhaustive, ContiguityMatchesPlainLoop) {
     EXPECT_EQ(yes, contiguous);
 }
 
-} // namespace
+}  // namespace

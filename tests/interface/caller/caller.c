@@ -5,8 +5,7 @@
 #include <string.h>
 #include "plovikutils.h"
 
-static int expect_text(const char *what, const char *got, const char *want)
-{
+static int expect_text(const char *what, const char *got, const char *want) {
     if (strcmp(got, want) != 0) {
         fprintf(stderr, "%s: got \"%s\", want \"%s\"\n", what, got, want);
         return 1;
@@ -14,8 +13,7 @@ static int expect_text(const char *what, const char *got, const char *want)
     return 0;
 }
 
-int main(void)
-{
+int main(void) {
     int failures = 0;
     uint32_t before = ip_prefix_string_next;
     const char *prefix = ip_prefix_str(0x0A000000u, 8);
