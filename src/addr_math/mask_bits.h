@@ -2,6 +2,8 @@
 #ifndef PLOVIKUTILS_ADDR_MATH_MASK_BITS_H
 #define PLOVIKUTILS_ADDR_MATH_MASK_BITS_H
 
+#include "byte_order.h"
+
 #include <bit>
 #include <cstdint>
 
@@ -24,21 +26,6 @@ constexpr std::uint32_t zeros_below(std::uint32_t w) noexcept {
 // makes the zero word give 0.
 constexpr std::uint32_t word_prefix_len(std::uint32_t w) noexcept {
     return 32u - zeros_below(w);
-}
-
-// IPv6 masks are defined on bytes in network order: assemble and split the
-// words explicitly so that host byte order never shows through. Compilers
-// turn these into one load or store plus a byte swap where one is needed.
-inline std::uint32_t load_be32(const std::uint8_t *p) noexcept {
-    return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
-           (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
-}
-
-inline void store_be32(std::uint8_t *p, std::uint32_t w) noexcept {
-    p[0] = static_cast<std::uint8_t>(w >> 24);
-    p[1] = static_cast<std::uint8_t>(w >> 16);
-    p[2] = static_cast<std::uint8_t>(w >> 8);
-    p[3] = static_cast<std::uint8_t>(w);
 }
 
 }  // namespace plovikutils::detail

@@ -7,6 +7,8 @@
 #ifndef PLOVIKUTILS_ADDR_TEXT_TEXT_FORMAT_H
 #define PLOVIKUTILS_ADDR_TEXT_TEXT_FORMAT_H
 
+#include "byte_order.h"
+
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -209,15 +211,6 @@ inline void store_chars(char *p, uint32_t v) {
     if constexpr (std::endian::native == std::endian::little)
         v = __builtin_bswap32(v);
     std::memcpy(p, &v, 4);
-}
-
-inline uint32_t load_be16(const uint8_t *b) {
-    return static_cast<uint32_t>(b[0]) << 8 | b[1];
-}
-
-inline uint32_t load_be32(const uint8_t *b) {
-    return static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 |
-           static_cast<uint32_t>(b[2]) << 8 | b[3];
 }
 
 // "%x" of a 16-bit group as characters at the top of a 32-bit value, zero

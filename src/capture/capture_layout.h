@@ -2,6 +2,7 @@
 #ifndef PLOVIKUTILS_CAPTURE_LAYOUT_H
 #define PLOVIKUTILS_CAPTURE_LAYOUT_H
 
+#include "byte_order.h"
 #include "plovikutils.h"
 
 #include <cstdint>
@@ -31,10 +32,10 @@ inline const unsigned char *block_bytes(const capture_buf *buf) {
     return reinterpret_cast<const unsigned char *>(buf);
 }
 
-// The 4 bytes at p as a number whose most significant byte is the first, so
-// a group prints the same on either byte order.
+// A group prints as the number whose most significant byte is its first,
+// the same on either byte order.
 inline uint32_t group_value(const unsigned char *p) {
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+    return load_be32(p);
 }
 
 // Calls visit(type, length, data) for every record of length 1 or more, in

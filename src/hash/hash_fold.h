@@ -9,6 +9,8 @@
 #ifndef PLOVIKUTILS_HASH_FOLD_H
 #define PLOVIKUTILS_HASH_FOLD_H
 
+#include "byte_order.h"
+
 #include <cstdint>
 
 namespace plovikutils::detail {
@@ -35,13 +37,6 @@ constexpr uint32_t inverse_mod32(uint32_t m) {
         x *= 2u - m * x;
     }
     return x;
-}
-
-// The four bytes at p as p[0] * 2^24 + p[1] * 2^16 + p[2] * 2^8 + p[3]
-// whatever the host's byte order (compilers make it one load, byte
-// reversed where the host is little-endian).
-inline uint32_t load_be32(const byte *p) {
-    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
 }
 
 // Four bytes in one word: p0 * M^3 + p1 * M^2 + p2 * M + p3, with two
