@@ -6,12 +6,13 @@
 if(NOT PLOVIKUTILS_SYSROOT)
   set(PLOVIKUTILS_SYSROOT "$ENV{PLOVIKUTILS_SYSROOT}")
 endif()
-if(NOT IS_DIRECTORY "${PLOVIKUTILS_SYSROOT}")
-  message(FATAL_ERROR "PLOVIKUTILS_SYSROOT (\"${PLOVIKUTILS_SYSROOT}\") is not a folder: "
-                      "give the staging sysroot as -DPLOVIKUTILS_SYSROOT=<dir>")
+# Absolute, as the compiler checks read it from other folders.
+if(NOT IS_ABSOLUTE "${PLOVIKUTILS_SYSROOT}" OR NOT IS_DIRECTORY "${PLOVIKUTILS_SYSROOT}")
+  message(FATAL_ERROR "PLOVIKUTILS_SYSROOT (\"${PLOVIKUTILS_SYSROOT}\") is not the absolute "
+                      "path of a folder: give the staging sysroot as -DPLOVIKUTILS_SYSROOT=<dir>")
 endif()
 set(PLOVIKUTILS_SYSROOT ${PLOVIKUTILS_SYSROOT} CACHE PATH "The staging sysroot")
-# The compiler checks build in projects of their own, which read this file again.
+# The compiler checks are projects of their own, which read this file again.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PLOVIKUTILS_SYSROOT)
 
 set(CMAKE_SYSROOT ${PLOVIKUTILS_SYSROOT})
