@@ -25,13 +25,19 @@ endif()
 set(own_prefix "${SOURCE_DIR}/src/")
 set(shared_prefix "${SOURCE_DIR}/src/common/")
 
+# What `tool args... object` prints, as `out`; a tool that fails stops the check.
+function(read_object out object tool)
+  execute_process(COMMAND ${tool} ${ARGN} ${object}
+    OUTPUT_VARIABLE text RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${tool} cannot read ${object}: ${err}")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 # The source file of each file number of the object's line table.
 function(read_file_table object out_prefix)
-  execute_process(COMMAND ${READELF} --debug-dump=line ${object}
-    OUTPUT_VARIABLE dump RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${READELF} cannot read ${object}: ${err}")
-  endif()
+  read_object(dump ${object} ${READELF} --debug-dump=line)
   # Only the two tables, before the line statements ("  [0x...]").
   string(REGEX MATCHALL "(The (Directory|File Name) Table|\n  [0-9]+\t[^\n]*)" lines "${dump}")
   set(table "")
@@ -73,11 +79,7 @@ foreach(entry IN LISTS entries)
   set(object ${CMAKE_MATCH_2})
 
   # Weak (W, V) and unique (u) definitions: the names the linker may merge.
-  execute_process(COMMAND ${NM} --format=posix --defined-only ${object}
-    OUTPUT_VARIABLE symbols RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${NM} cannot read ${object}: ${err}")
-  endif()
+  read_object(symbols ${object} ${NM} --format=posix --defined-only)
   string(REGEX MATCHALL "(^|\n)[^ \n]+ [WVu] " merged "${symbols}")
   set(merged_names "")
   foreach(m IN LISTS merged)
@@ -90,11 +92,7 @@ foreach(entry IN LISTS entries)
 
   # Where each name with a linkage name is declared: the DIE's file and line.
   read_file_table(${object} file_)
-  execute_process(COMMAND ${READELF} --debug-dump=info ${object}
-    OUTPUT_VARIABLE info RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${READELF} cannot read ${object}: ${err}")
-  endif()
+  read_object(info ${object} ${READELF} --debug-dump=info)
   string(REGEX MATCHALL
     "[^\n]*(Abbrev Number|DW_AT_decl_file|DW_AT_decl_line|DW_AT_linkage_name)[^\n]*"
     attributes "${info}")
