@@ -35,17 +35,20 @@ bool is_short_adj(uint32_t adjacency) {
 
 char *addr_text(char *buf, std::size_t size, ip_addr addr) {
     return write_cut<PLOVIKUTILS_IP_ADDR_STR_SIZE>(buf, size, size > address_longest, [=](char *p) {
-        return put_octet_end(put_ipv4_head(p, addr), addr & 255u);
+        // The last octet exact, its "." made the NUL.
+        p = put_octet_dot(put_ipv4_head_spill2(p, addr), addr & 255u);
+        p[-1] = '\0';
+        return p - 1;
     });
 }
 
-// The last octet's spare bytes fall where the separator, at least one digit
-// and the NUL go. Only the usual values take the straight path, where the
-// compiler knows how short they are.
+// The last octet's "." becomes the separator, and the 2 bytes it may store
+// past it fall where the suffix's first digit and the NUL go. Only the usual
+// values take the straight path, where the compiler knows how short they are.
 char *prefix_text(char *buf, std::size_t size, ip_addr addr, int32_t prefix_len) {
     auto write = [=](char *p) {
-        p = put_octet_spare(put_ipv4_head(p, addr), addr & 255u);
-        *p++ = '/';
+        p = put_octet_dot_spill2(put_ipv4_head_spill2(p, addr), addr & 255u);
+        p[-1] = '/';
         p = put_i32_dec(p, prefix_len);
         *p = '\0';
         return p;
@@ -56,8 +59,8 @@ char *prefix_text(char *buf, std::size_t size, ip_addr addr, int32_t prefix_len)
 
 char *adj_text(char *buf, std::size_t size, ip_addr addr, uint32_t adjacency) {
     auto write = [=](char *p) {
-        p = put_octet_spare(put_ipv4_head(p, addr), addr & 255u);
-        *p++ = ':';
+        p = put_octet_dot_spill2(put_ipv4_head_spill2(p, addr), addr & 255u);
+        p[-1] = ':';
         return put_u32_hex_end(p, adjacency);
     };
     return write_cut<PLOVIKUTILS_IP_ADJ_STR_SIZE>(

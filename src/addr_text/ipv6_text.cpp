@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "byte_order.h"
 #include "text_format.h"
 
 namespace {
@@ -68,13 +69,11 @@ zero_run compressed_run(const uint8_t *b, unsigned zeros) {
     return chosen;
 }
 
-// A group and its ":"; up to 2 spare bytes past the returned end, which the
-// rest of the text (at least a group or ":" and the NUL) writes again.
+// Group k and the ":" after it.
 char *put_group_colon(char *p, const uint8_t *b, unsigned k) {
-    const group_chars g = hex_group(load_be16(b + 2 * k));
-    store_chars(p, g.chars);
-    p[g.len] = ':';
-    return p + g.len + 1;
+    p = put_group_hex(p, b[2 * k], b[2 * k + 1]);
+    *p = ':';
+    return p + 1;
 }
 
 // The all-zero address and ::1 have texts of their own. Whole words are
@@ -101,27 +100,23 @@ char *put_ipv6(char *p, const ipv6_addr *addr, bool compress) {
     }
     const unsigned zeros = compress ? zero_groups(b) : 0;
     if (zeros == 0) {
-        // A loop of fixed length, unrolled by the compiler, with the plain
-        // group writer: fewer instructions here than the word writer below.
-        for (unsigned k = 0; k < 8; ++k) {
-            p = put_group_hex(p, b[2 * k], b[2 * k + 1]);
-            if (k != 7)
-                *p++ = ':';
-        }
-        *p = '\0';
-        return p;
-    }
-    const zero_run run = compressed_run(b, zeros);
-    for (unsigned k = 0; k < run.first; ++k) p = put_group_colon(p, b, k);
-    *p++ = ':';
-    if (run.first == 0)
+        // A loop of fixed length, which the compiler unrolls.
+        for (unsigned k = 0; k < 7; ++k) p = put_group_colon(p, b, k);
+    } else {
+        const zero_run run = compressed_run(b, zeros);
+        for (unsigned k = 0; k < run.first; ++k) p = put_group_colon(p, b, k);
         *p++ = ':';
-    if (run.end == 8) {
-        *p = '\0';
-        return p;
+        if (run.first == 0)
+            *p++ = ':';
+        if (run.end == 8) {
+            *p = '\0';
+            return p;
+        }
+        for (unsigned k = run.end; k < 7; ++k) p = put_group_colon(p, b, k);
     }
-    for (unsigned k = run.end; k < 7; ++k) p = put_group_colon(p, b, k);
-    return put_group_end(p, load_be16(b + 14));
+    p = put_group_hex(p, b[14], b[15]);
+    *p = '\0';
+    return p;
 }
 
 // Prefix lengths of up to three digits and adjacencies of up to four fit a

@@ -1,13 +1,13 @@
 // Digit conversion and buffer handling shared by the address texts.
 //
 // Every writer appends exactly the characters that printf would give for the
-// matching conversion ("%d", "%u", "%x", "%02x") and returns the new end; none
-// writes a NUL or touches a byte past the characters it returns, unless its
-// comment says so. Tables are constexpr so nothing runs at load time.
+// matching conversion ("%d", "%u", "%x", "%02x") and returns the new end. The
+// ones named *_end add a NUL and return its address; the ones named *_spillN
+// may store N bytes past the end they return, which the caller must write
+// again; no other writer stores past the end it returns. Tables are constexpr
+// so nothing runs at load time.
 #ifndef PLOVIKUTILS_ADDR_TEXT_TEXT_FORMAT_H
 #define PLOVIKUTILS_ADDR_TEXT_TEXT_FORMAT_H
-
-#include "byte_order.h"
 
 #include <array>
 #include <bit>
@@ -16,6 +16,8 @@
 #include <cstring>
 
 namespace plovikutils::detail {
+
+inline constexpr char hex_digits[] = "0123456789abcdef";
 
 // "00".."99": two decimal digits per table step halves the divisions.
 constexpr std::array<char, 200> make_decimal_pairs() {
@@ -29,18 +31,17 @@ constexpr std::array<char, 200> make_decimal_pairs() {
 
 // "00".."ff": a byte is two table characters, no nibble arithmetic.
 constexpr std::array<char, 512> make_hex_pairs() {
-    constexpr char digits[] = "0123456789abcdef";
     std::array<char, 512> t{};
     for (unsigned i = 0; i < 256; ++i) {
-        t[2 * i] = digits[i >> 4];
-        t[2 * i + 1] = digits[i & 15];
+        t[2 * i] = hex_digits[i >> 4];
+        t[2 * i + 1] = hex_digits[i & 15];
     }
     return t;
 }
 
 // Decimal text of each octet followed by "." and NUL-padded to four bytes,
-// and its digit count: one 4-byte copy writes an octet and its separator, and
-// the bytes after the digits are either wanted or written again later.
+// and its digit count, so that an octet and its separator are at most two
+// copies of fixed size.
 struct alignas(8) octet_text {
     char c[4];
     uint8_t len;
@@ -64,43 +65,38 @@ constexpr std::array<octet_text, 256> make_octet_texts() {
 inline constexpr std::array<char, 200> decimal_pairs = make_decimal_pairs();
 inline constexpr std::array<char, 512> hex_pairs = make_hex_pairs();
 inline constexpr std::array<octet_text, 256> octet_texts = make_octet_texts();
-inline constexpr char hex_digits[] = "0123456789abcdef";
 
-// "%u" of an octet; may write 3 spare bytes past the returned end, which the
-// caller must write again (a separator and at least one more character and
-// the NUL).
-inline char *put_octet_spare(char *p, unsigned octet) {
-    const octet_text &t = octet_texts[octet & 255u];
-    std::memcpy(p, t.c, 4);
-    return p + t.len;
-}
-
-// "%u" of an octet and its NUL, nothing past the NUL: a 4-byte copy only for
-// three digits, where the NUL then replaces its "."; else two bytes, then
-// the NUL.
-inline char *put_octet_end(char *p, unsigned octet) {
-    const octet_text &t = octet_texts[octet & 255u];
-    if (t.len == 3)
-        std::memcpy(p, t.c, 4);
-    else
-        std::memcpy(p, t.c, 2);
-    p[t.len] = '\0';
-    return p + t.len;
-}
-
-// "%u." of an octet; may write 2 spare bytes past the returned end.
+// "%u." of an octet, exact: a 4-byte copy for three digits and their ".", a
+// 2-byte copy for one digit and its ".", and for two digits their copy and
+// then the ".".
 inline char *put_octet_dot(char *p, unsigned octet) {
+    const octet_text &t = octet_texts[octet & 255u];
+    if (t.len == 3) {
+        std::memcpy(p, t.c, 4);
+    } else {
+        std::memcpy(p, t.c, 2);
+        if (t.len == 2)
+            p[2] = '.';
+    }
+    return p + t.len + 1;
+}
+
+// "%u." of an octet as one 4-byte copy, which may store 2 bytes past the end
+// it returns: on the device an IPv4 text costs 8 to 21% more instructions
+// with the branch on the digit count that put_octet_dot takes to be exact.
+inline char *put_octet_dot_spill2(char *p, unsigned octet) {
     const octet_text &t = octet_texts[octet & 255u];
     std::memcpy(p, t.c, 4);
     return p + t.len + 1;
 }
 
-// "%d.%d.%d." of the three high octets, most significant first; may write 2
-// spare bytes past the returned end.
-inline char *put_ipv4_head(char *p, uint32_t addr) {
-    p = put_octet_dot(p, addr >> 24);
-    p = put_octet_dot(p, (addr >> 16) & 255u);
-    return put_octet_dot(p, (addr >> 8) & 255u);
+// "%u.%u.%u." of the three high octets, most significant first; may store 2
+// bytes past the end it returns, as each octet's copy covers what the one
+// before it stored past its own.
+inline char *put_ipv4_head_spill2(char *p, uint32_t addr) {
+    p = put_octet_dot_spill2(p, addr >> 24);
+    p = put_octet_dot_spill2(p, (addr >> 16) & 255u);
+    return put_octet_dot_spill2(p, (addr >> 8) & 255u);
 }
 
 inline unsigned decimal_digits(uint32_t v) {
@@ -195,60 +191,9 @@ inline char *put_group_hex(char *p, unsigned hi, unsigned lo) {
     return p;
 }
 
-// "%02x" of each byte as two characters in one 16-bit value, the first in the
-// high byte, so a group's four digits are two table loads in a register.
-constexpr std::array<uint16_t, 256> make_hex_pair_values() {
-    std::array<uint16_t, 256> t{};
-    for (unsigned i = 0; i < 256; ++i)
-        t[i] = static_cast<uint16_t>(hex_digits[i >> 4] << 8 | hex_digits[i & 15]);
-    return t;
-}
-
-inline constexpr std::array<uint16_t, 256> hex_pair_values = make_hex_pair_values();
-
-// The four characters of v, the first at the lowest address, on either byte order.
-inline void store_chars(char *p, uint32_t v) {
-    if constexpr (std::endian::native == std::endian::little)
-        v = __builtin_bswap32(v);
-    std::memcpy(p, &v, 4);
-}
-
-// "%x" of a 16-bit group as characters at the top of a 32-bit value, zero
-// bytes below them, and their count: "%04x" from the table, shifted left by
-// the leading zero digits that the highest set bit gives.
-struct group_chars {
-    uint32_t chars;
-    unsigned len;
-};
-
-inline group_chars hex_group(uint32_t group) {
-    const uint32_t all4 =
-        static_cast<uint32_t>(hex_pair_values[group >> 8]) << 16 | hex_pair_values[group & 255u];
-    // 16 to 31 leading zero bits for a nonzero 16-bit value: bits 2 and 3 of
-    // the count are the leading zero digits.
-    const unsigned zero_digits = (static_cast<unsigned>(std::countl_zero(group | 1u)) & 12u) / 4;
-    return {all4 << (8 * zero_digits), 4 - zero_digits};
-}
-
-// "%x" of a 16-bit group and its NUL, nothing past the NUL: the 4-byte store
-// only where the group has 3 or 4 digits, so that it ends at or before the NUL.
-inline char *put_group_end(char *p, uint32_t group) {
-    const group_chars g = hex_group(group);
-    if (g.len >= 3) {
-        store_chars(p, g.chars);
-    } else {
-        p[0] = static_cast<char>(g.chars >> 24);
-        p[1] = static_cast<char>(g.chars >> 16);
-    }
-    p[g.len] = '\0';
-    return p + g.len;
-}
-
 // "%x" and its NUL; adjacencies are mostly below 0x10000, one group's worth.
 inline char *put_u32_hex_end(char *p, uint32_t v) {
-    if (v < 0x10000u)
-        return put_group_end(p, v);
-    p = put_u32_hex(p, v);
+    p = v < 0x10000u ? put_group_hex(p, v >> 8, v & 255u) : put_u32_hex(p, v);
     *p = '\0';
     return p;
 }

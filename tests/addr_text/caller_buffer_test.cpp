@@ -108,9 +108,9 @@ TEST(CallerBufferIpv4, EveryTextAtEverySize) {
     }
 }
 
-// Octets go in as 4-byte table copies whose spare bytes the next piece
-// overwrites, and the last one ends with a store that must stop at the NUL:
-// every octet value in every place, before each kind of suffix.
+// Octets go in as 4-byte table copies whose spilled bytes the next piece
+// overwrites, and the address text's last one must stop at its NUL: every
+// octet value in every place, before each kind of suffix.
 TEST(CallerBufferIpv4, EveryOctetValueInEveryPlace) {
     for (int shift = 0; shift < 32; shift += 8) {
         for (uint32_t v = 0; v < 256; ++v) {
@@ -210,11 +210,10 @@ TEST(CallerBufferIpv6, NullAddress) {
         [](char *b, size_t n) { ref_ipv6_adj(b, n, nullptr, 0x1f); }));
 }
 
-// Compressed texts write their groups as a 4-byte word shifted past its
-// leading zero digits, the last one with a store that must stop at the NUL;
-// uncompressed ones use the plain writer. Every group value first, in the
-// middle and last, both ways, against snprintf of the groups and against the
-// plain model (group 1 is zero, so there is always a run to fold).
+// One group writer serves both forms, and the last group ends at the NUL:
+// every group value first, in the middle and last, both ways, against
+// snprintf of the groups and against the plain model (group 1 is zero, so
+// there is always a run to fold).
 TEST(CallerBufferIpv6, EveryGroupValueInEveryKindOfPlace) {
     for (unsigned k : {0u, 3u, 7u}) {
         for (uint32_t g = 0; g < 65536; ++g) {

@@ -1,8 +1,10 @@
 // IPv6 texts: the worked examples, the prefix and adjacency suffixes with
-// their cut, the null address, and every text against the plain reference.
+// their cut, the null address, the byte after the address, and every text
+// against the plain reference.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -137,6 +139,39 @@ TEST_F(Ipv6Text, TheSecondPrefixPoolIsNeverTouched) {
     for (size_t i = 0; i < sizeof ipv6_prefix_string; ++i)
         ASSERT_EQ(ipv6_prefix_string[i], 0x3c) << i;
     EXPECT_EQ(ipv6_prefix_string_next, 12345u);
+}
+
+// The last run of zero groups ends with the address; the zero byte stored
+// right after it must not count as one more byte of that run. Each address
+// has a later run that only such a byte would make longer than the earlier
+// run it ties, so the text shows the stray read where a sanitizer is absent.
+struct AddressThenZero {
+    ipv6_addr addr;
+    uint8_t after[4];
+};
+static_assert(offsetof(AddressThenZero, after) == sizeof(ipv6_addr));
+
+const Example ties_with_the_last_run[] = {
+    {"0000 0000 0100 0001 0001 0001 0000 0000", "::100:1:1:1:0:0", "0:0:100:1:1:1:0:0"},
+    {"0001 0000 0000 0100 0001 0001 0000 0000", "1::100:1:1:0:0", "1:0:0:100:1:1:0:0"},
+    {"0001 0000 0100 0100 0100 0100 0101 0000", "1::100:100:100:100:101:0",
+     "1:0:100:100:100:100:101:0"},
+};
+
+TEST_F(Ipv6Text, TheByteAfterTheAddressIsNotPartOfItsLastRun) {
+    for (const Example &e : ties_with_the_last_run) {
+        const AddressThenZero s{from_blocks(e.bytes), {0, 0, 0, 0}};
+        const std::string text = e.compressed;
+        ASSERT_EQ(text, addr_text_ref::ipv6_addr(s.addr.bytes, 1)) << e.bytes;
+        char buf[64];
+        EXPECT_EQ(ipv6_addr_str(&s.addr, 1), text);
+        EXPECT_EQ(ipv6_prefix_str(&s.addr, 64, 1), text + "/64");
+        EXPECT_EQ(ipv6_adj_str(&s.addr, 0x1f), text + ":1f");
+        EXPECT_EQ(ipv6_addr_str_r(&s.addr, 1, buf, sizeof buf), text);
+        EXPECT_EQ(ipv6_prefix_str_r(&s.addr, 64, 1, buf, sizeof buf), text + "/64");
+        EXPECT_EQ(ipv6_adj_str_r(&s.addr, 0x1f, buf, sizeof buf), text + ":1f");
+        EXPECT_EQ(ipv6_addr_str(&s.addr, 0), std::string(e.plain));
+    }
 }
 
 // Addresses of mostly zero groups, zero bytes and small values, where the
