@@ -2,7 +2,6 @@
  * versions as every program was before them: its references name no version
  * and must bind to the versioned library's definitions, data objects (copied
  * into the program) and calls through exported names included. */
-#define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stddef.h>
 #include <stdio.h>
