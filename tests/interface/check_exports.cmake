@@ -1,7 +1,8 @@
 # The library's dynamic symbol table against the export list.
 #   cmake -DNM=<nm> -DLIBRARY=<so> -DEXPORTS=<exports.list> -P check_exports.cmake
-# - every defined dynamic symbol is a listed name, unversioned: no C++ name,
-#   no helper, none of the print service's names;
+# - every defined dynamic symbol is a listed name (or the marker of a listed
+#   version node): no C++ name, no helper, none of the print service's names;
+#   which node each name carries is check_symbol_versions.cmake's to test;
 # - a listed data object is a data symbol of exactly its listed size, a listed
 #   function is a code symbol (sizes are exact in sanitizer builds too: the
 #   library keeps its exported names interposable, and AddressSanitizer adds
@@ -37,14 +38,18 @@ foreach(line IN LISTS defined_lines)
   if(line STREQUAL "")
     continue()
   endif()
-  # posix format: name type value [size], value and size in hexadecimal
-  if(NOT line MATCHES "^([^ ]+) ([A-Za-z]) ([0-9a-fA-F]*) ?([0-9a-fA-F]*)")
+  # posix format: name[@[@]node] type value [size], value and size in hexadecimal
+  if(NOT line MATCHES "^([^ @]+)(@[^ ]*)? ([A-Za-z]) ([0-9a-fA-F]*) ?([0-9a-fA-F]*)")
     list(APPEND errors "cannot read the nm line \"${line}\"")
     continue()
   endif()
   set(name ${CMAKE_MATCH_1})
-  set(type ${CMAKE_MATCH_2})
-  set(size_hex ${CMAKE_MATCH_4})
+  set(type ${CMAKE_MATCH_3})
+  set(size_hex ${CMAKE_MATCH_5})
+  # The linker marks each version node with an absolute symbol of its name.
+  if(type STREQUAL "A" AND name IN_LIST list_NODES)
+    continue()
+  endif()
   if(name MATCHES "^_Z")
     list(APPEND errors "${name}: a decorated C++ name is exported")
     continue()

@@ -1,10 +1,11 @@
-# The Debian symbols file lists exactly the names of the export list.
-#   cmake -DEXPORTS=<exports.list> -DSYMBOLS=<libplovikutils1.symbols>
-#         -DVERSION=<x.y.z> -P check_symbols_file.cmake
-# On a difference it prints the lines to add (with this version, the first
-# to export the name) and the names to take out.
+# The Debian symbols file lists exactly the names of the export list, each
+# with its version node as dpkg-gensymbols writes it (name@node), and the
+# linker's marker of each node (node@node); each with the release that brought
+# its node as the version (PLOVIKUTILS_1.1: 1.1.0).
+#   cmake -DEXPORTS=<exports.list> -DSYMBOLS=<libplovikutils1.symbols> -P check_symbols_file.cmake
+# On a difference it prints the lines to add and the entries to take out.
 cmake_minimum_required(VERSION 3.25)
-foreach(var EXPORTS SYMBOLS VERSION)
+foreach(var EXPORTS SYMBOLS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
   endif()
@@ -12,29 +13,40 @@ endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/exports_list.cmake)
 plovikutils_read_exports(${EXPORTS} listed)
 
+# The lines the file must have.
+set(wanted "")
+foreach(node IN LISTS listed_NODES)
+  string(REGEX REPLACE "^PLOVIKUTILS_" "" release ${node})
+  foreach(name ${node} ${listed_NAMES_${node}})
+    list(APPEND wanted "${name}@${node} ${release}.0")
+  endforeach()
+endforeach()
+
 file(STRINGS ${SYMBOLS} lines)
-set(symbols "")
+set(entries "")
+set(seen "")
 foreach(line IN LISTS lines)
-  if(line MATCHES "^ ([A-Za-z_][A-Za-z0-9_]*)@Base [0-9][^ ]*$")
-    if(CMAKE_MATCH_1 IN_LIST symbols)
-      message(FATAL_ERROR "${SYMBOLS}: ${CMAKE_MATCH_1} is listed twice")
+  if(line MATCHES "^ (([A-Za-z_][A-Za-z0-9_.]*)@[^ ]+ [0-9][^ ]*)$")
+    if(CMAKE_MATCH_2 IN_LIST seen)
+      message(FATAL_ERROR "${SYMBOLS}: ${CMAKE_MATCH_2} is listed twice")
     endif()
-    list(APPEND symbols ${CMAKE_MATCH_1})
+    list(APPEND seen ${CMAKE_MATCH_2})
+    list(APPEND entries "${CMAKE_MATCH_1}")
   elseif(NOT line MATCHES "^(libplovikutils\\.so\\.[0-9]+ |\\* |#)")
     message(FATAL_ERROR "${SYMBOLS}: cannot read the line \"${line}\"")
   endif()
 endforeach()
 
 set(add "")
-foreach(name IN LISTS listed_NAMES)
-  if(NOT name IN_LIST symbols)
-    string(APPEND add "\n   ${name}@Base ${VERSION}")
+foreach(entry IN LISTS wanted)
+  if(NOT entry IN_LIST entries)
+    string(APPEND add "\n   ${entry}")
   endif()
 endforeach()
 set(remove "")
-foreach(name IN LISTS symbols)
-  if(NOT name IN_LIST listed_NAMES)
-    string(APPEND remove "\n   ${name}")
+foreach(entry IN LISTS entries)
+  if(NOT entry IN_LIST wanted)
+    string(APPEND remove "\n   ${entry}")
   endif()
 endforeach()
 if(add OR remove)
@@ -43,7 +55,7 @@ if(add OR remove)
     string(APPEND text "\n  Add, in sorted place:${add}")
   endif()
   if(remove)
-    string(APPEND text "\n  Not exported, take out:${remove}")
+    string(APPEND text "\n  Not as the export list has it, take out:${remove}")
   endif()
   message(FATAL_ERROR "${text}")
 endif()

@@ -1,21 +1,6 @@
-# Reads the export list: one name to a line, data objects followed by their
-# size in bytes. Sets <prefix>_NAMES, and <prefix>_SIZE_<name> for objects.
-function(plovikutils_read_exports file prefix)
-  file(STRINGS ${file} lines REGEX "^[A-Za-z_]")
-  set(names "")
-  foreach(line IN LISTS lines)
-    if(NOT line MATCHES "^([A-Za-z_][A-Za-z0-9_]*)[ \t]*([0-9]*)[ \t]*$")
-      message(FATAL_ERROR "${file}: cannot read the line \"${line}\"")
-    endif()
-    set(name ${CMAKE_MATCH_1})
-    if(name IN_LIST names)
-      message(FATAL_ERROR "${file}: ${name} is listed twice")
-    endif()
-    list(APPEND names ${name})
-    set(${prefix}_SIZE_${name} "${CMAKE_MATCH_2}" PARENT_SCOPE)
-  endforeach()
-  set(${prefix}_NAMES ${names} PARENT_SCOPE)
-endfunction()
+# The export list's reader (plovikutils_read_exports) is the library build's
+# own; this adds the header's side.
+include(${CMAKE_CURRENT_LIST_DIR}/../../src/exports_list.cmake)
 
 # Reads the names that the public header declares with PLOVIKUTILS_API, in
 # order of declaration, into <var>.

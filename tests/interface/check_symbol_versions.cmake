@@ -1,0 +1,141 @@
+# The version nodes of a library's dynamic symbols against the export list.
+#   cmake -DREADELF=<readelf> -DLIBRARY=<so> -DEXPORTS=<exports.list>
+#         [-DUNTIL=<node>] [-DUNVERSIONED=ON] -P check_symbol_versions.cmake
+# - the library defines the list's nodes, oldest first, each after the first
+#   inheriting from the one before it, and no other;
+# - every listed name is defined once, as the default version of exactly its
+#   node (name@@node), never in a second node or as a hidden version;
+# - no other name is defined beside the nodes' own marker symbols.
+# UNTIL names the newest node the library is meant to have, UNVERSIONED that
+# it has none at all, as the stand-ins of the earlier releases that the
+# loading tests build: the names of later nodes must then be absent.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/exports_list.cmake)
+foreach(var READELF LIBRARY EXPORTS)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "${var} is not set")
+  endif()
+endforeach()
+
+plovikutils_read_exports(${EXPORTS} list)
+set(nodes "")
+set(names "")
+foreach(node IN LISTS list_NODES)
+  list(APPEND nodes ${node})
+  list(APPEND names ${list_NAMES_${node}})
+  if(node STREQUAL "${UNTIL}")
+    break()
+  endif()
+endforeach()
+if(UNVERSIONED)
+  set(nodes "")
+endif()
+
+function(read_elf option var)
+  execute_process(COMMAND ${READELF} -W ${option} ${LIBRARY}
+    OUTPUT_VARIABLE out RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${READELF} ${option} failed on ${LIBRARY}: ${err}")
+  endif()
+  string(REPLACE "\n" ";" out "${out}")
+  set(${var} "${out}" PARENT_SCOPE)
+endfunction()
+
+set(errors "")
+
+# Version definitions: "Flags: BASE ... Name: <soname>", then one entry per
+# node, "Parent 1: <node>" after each that inherits.
+read_elf(--version-info version_lines)
+set(in_definitions OFF)
+set(defined_nodes "")
+set(last_node "")
+foreach(line IN LISTS version_lines)
+  if(line MATCHES "^Version definition section")
+    set(in_definitions ON)
+  elseif(line MATCHES "^Version (needs|symbols) section")
+    set(in_definitions OFF)
+  elseif(in_definitions AND line MATCHES "Flags: ([^ ]+) .*Name: ([^ ]+)$")
+    if(NOT CMAKE_MATCH_1 STREQUAL "BASE")
+      set(last_node ${CMAKE_MATCH_2})
+      list(APPEND defined_nodes ${last_node})
+      set(parent_${last_node} "")
+    endif()
+  elseif(in_definitions AND line MATCHES "Parent [0-9]+: ([^ ]+)$")
+    list(APPEND parent_${last_node} ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+if(NOT defined_nodes STREQUAL nodes)
+  list(JOIN defined_nodes ", " got)
+  list(JOIN nodes ", " want)
+  list(APPEND errors "defines the version nodes [${got}], not [${want}]")
+endif()
+set(previous "")
+foreach(node IN LISTS nodes)
+  if(node IN_LIST defined_nodes AND NOT "${parent_${node}}" STREQUAL "${previous}")
+    list(APPEND errors "the node ${node} inherits from [${parent_${node}}], not [${previous}]")
+  endif()
+  set(previous ${node})
+endforeach()
+
+# Defined dynamic symbols: "Num: Value Size Type Bind Vis Ndx Name".
+read_elf(--dyn-syms symbol_lines)
+set(seen "")
+foreach(line IN LISTS symbol_lines)
+  if(NOT line MATCHES "^ *[0-9]+: [0-9a-fA-F]+ +[0-9a-fx]+ [A-Z_]+ +([A-Z]+) +[A-Z]+ +([A-Z]+|[0-9]+) (.+)$")
+    continue()
+  endif()
+  set(binding ${CMAKE_MATCH_1})
+  set(section ${CMAKE_MATCH_2})
+  set(symbol ${CMAKE_MATCH_3})
+  # Imports, and the section symbols some targets' linkers add (.init on
+  # 32-bit PowerPC), which bind nothing outside the library.
+  if(section STREQUAL "UND" OR binding STREQUAL "LOCAL")
+    continue()
+  endif()
+  if(NOT symbol MATCHES "^([A-Za-z_][A-Za-z0-9_.]*)(@@?[^ ]+)?$")
+    list(APPEND errors "cannot read the symbol \"${symbol}\"")
+    continue()
+  endif()
+  set(name ${CMAKE_MATCH_1})
+  set(version "${CMAKE_MATCH_2}")
+  # The linker's marker of a node: an absolute symbol of the node's name, in
+  # that node (binutils' readelf leaves the version out, LLVM's shows it).
+  # Which nodes there are is checked above.
+  if(section STREQUAL "ABS" AND name IN_LIST list_NODES
+     AND (version STREQUAL "" OR version STREQUAL "@@${name}"))
+    continue()
+  endif()
+  if(NOT name IN_LIST names)
+    if(name IN_LIST list_NAMES)
+      list(APPEND errors "${symbol}: a name of the later node ${list_NODE_${name}} is exported")
+    else()
+      list(APPEND errors "${symbol}: not in the export list")
+    endif()
+    continue()
+  endif()
+  if(name IN_LIST seen)
+    list(APPEND errors "${symbol}: ${name} is defined more than once")
+  endif()
+  list(APPEND seen ${name})
+  if(UNVERSIONED)
+    set(want "")
+  else()
+    set(want "@@${list_NODE_${name}}")
+  endif()
+  if(NOT version STREQUAL want)
+    list(APPEND errors "${symbol}: wanted ${name}${want}")
+  endif()
+endforeach()
+foreach(name IN LISTS names)
+  if(NOT name IN_LIST seen)
+    list(APPEND errors "${name} (${list_NODE_${name}}) is not defined")
+  endif()
+endforeach()
+
+list(LENGTH seen count)
+list(LENGTH nodes node_count)
+message(STATUS "${count} names in ${node_count} version nodes")
+if(errors)
+  list(JOIN errors "\n  " text)
+  message(FATAL_ERROR "${LIBRARY}:\n  ${text}")
+endif()
