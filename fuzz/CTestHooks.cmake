@@ -47,6 +47,7 @@ add_test(NAME fuzz.build
           -DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
           -DCLANG=${PLOVIKUTILS_FUZZ_CLANG}
           -DCLANGXX=${PLOVIKUTILS_FUZZ_CLANGXX}
+          -DWERROR=${PLOVIKUTILS_WERROR}
           -P ${CMAKE_CURRENT_LIST_DIR}/build_fuzz.cmake)
 set_tests_properties(fuzz.build PROPERTIES
   FIXTURES_SETUP plovikutils_fuzz_build

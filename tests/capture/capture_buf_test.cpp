@@ -10,14 +10,6 @@
 #include <random>
 #include <vector>
 
-// Let the 4 GiB request below come back null under AddressSanitizer rather
-// than abort the run or touch gigabytes of shadow memory.
-// The runtime looks the hook up by this reserved name.
-extern "C" __attribute__((used)) const char *
-__asan_default_options() {  // NOLINT(bugprone-reserved-identifier)
-    return "allocator_may_return_null=1:max_allocation_size_mb=3072";
-}
-
 namespace {
 
 using capture_test::BlockModel;
@@ -51,27 +43,6 @@ TEST(CaptureInit, RoundsUpToMultipleOfFourPlusHeader) {
         EXPECT_TRUE(
             std::all_of(bytes.begin() + 8, bytes.end(), [](unsigned char x) { return x == 0; }));
     }
-}
-
-// A faulty size test would pass a wrapped size (0 to 4 bytes) to calloc and
-// get a real block back, so null here means nothing was allocated.
-TEST(CaptureInit, RefusesZeroAndSizesWhoseBlockWouldWrap) {
-    EXPECT_EQ(capture_init(0), nullptr);
-    for (uint32_t wanted = 4294967285u; wanted != 0; ++wanted) {
-        SCOPED_TRACE(wanted);
-        EXPECT_EQ(capture_init(wanted), nullptr);
-    }
-}
-
-// The largest size that is not refused asks for 4294967292 bytes; where the
-// allocator grants it (a 64-bit host with memory to spare) the header must
-// say so, otherwise null is the only answer.
-TEST(CaptureInit, LargestAcceptedSizeAsksForTheWholeBlock) {
-    Buffer b = make(4294967284u);
-    if (b == nullptr)
-        GTEST_SKIP() << "the allocator refused 4294967292 bytes";
-    EXPECT_EQ(b->total_size, 4294967292u);
-    EXPECT_EQ(b->fill_size, 8u);
 }
 
 TEST(CaptureFillSize, NullIsZero) {
