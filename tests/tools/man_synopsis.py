@@ -6,10 +6,10 @@ header, each under a #line of its page, so that the build's compiler turns a
 type, a return type, an array size, a typedef or a macro value that the page
 gives otherwise into an error at the page's line; it compiles once as is and
 once with the 64-bit time_t, the two arms of the header. clang's syntax tree
-of the same file then gives the names both ways (every function and object
-of the header in exactly one SYNOPSIS, every SYNOPSIS name in the header)
-and the parameter names of both declarations of each function, which C lets
-differ.
+of the same declarations under names of their own then gives the names both
+ways (every function and object of the header in exactly one SYNOPSIS, every
+SYNOPSIS name in the header) and, for each, the type as written (typedef
+names kept) and the parameter names, which C lets differ.
     man_synopsis.py CC CLANG INCLUDE_DIR WORK_DIR PAGES_DIR
 """
 import glob
@@ -35,13 +35,19 @@ def compile_c(compiler, include_dir, c_file, *options):
     return run.stdout
 
 
-def c_text(declarations):
+def c_text(declarations, as_written):
+    """The header, then each declaration under a #line of its page; with
+    as_written, functions and objects are renamed shown_<name>, so that they
+    declare something new and keep the types as the page writes them."""
     out = ['#include "plovikutils.h"']
     for page, number, kind, name, text in declarations:
         if kind == "macro":
             out += [f"#ifndef {name}", f'#line {number} "{page}"',
                     f"#error {name} is not defined by plovikutils.h", "#endif"]
+        renamed = as_written and kind in ("function", "object")
+        out += [f"#define {name} shown_{name}"] if renamed else []
         out += [f'#line {number} "{page}"', text]
+        out += [f"#undef {name}"] if renamed else []
     return "\n".join(out) + "\n"
 
 
@@ -59,12 +65,14 @@ def main(cc, clang, include_dir, work_dir, pages_dir):
     except mdoc.PageError as error:
         mdoc.fail([str(error)], "cannot read a SYNOPSIS")
     os.makedirs(work_dir, exist_ok=True)
-    c_file = os.path.join(work_dir, "synopsis.c")
-    with open(c_file, "w", encoding="utf-8") as out:
-        out.write(c_text(declarations))
+    c_file, as_written = (os.path.join(work_dir, name) for name in ("synopsis.c", "as_written.c"))
+    for path, text in ((c_file, c_text(declarations, False)),
+                       (as_written, c_text(declarations, True))):
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(text)
     compile_c(cc, include_dir, c_file)
     compile_c(cc, include_dir, c_file, *TIME64)
-    tree = json.loads(compile_c(clang, include_dir, c_file, *TIME64, "-Xclang", "-ast-dump=json"))
+    tree = json.loads(compile_c(clang, include_dir, as_written, *TIME64, "-Xclang", "-ast-dump=json"))
 
     # Top-level declarations: the header's are included from the C file,
     # the pages' are in it.
@@ -73,7 +81,7 @@ def main(cc, clang, include_dir, work_dir, pages_dir):
     def included_from(node):
         loc = node["loc"].get("expansionLoc", node["loc"])
         return loc.get("includedFrom", {}).get("file")
-    header = {n["name"]: n for n in decls if included_from(n) == c_file}
+    header = {n["name"]: n for n in decls if included_from(n) == as_written}
     shown = [n for n in decls if included_from(n) is None]
 
     errors, seen = [], {}
@@ -88,13 +96,20 @@ def main(cc, clang, include_dir, work_dir, pages_dir):
     errors += [f"{name}: declared in plovikutils.h, in no page's SYNOPSIS"
                for name in header if name not in seen]
     for (page, number, kind, name, _), node in zip(named, shown, strict=True):
-        assert node["name"] == name, (node["name"], name)
-        if kind == "function" and name in header:
-            page_names, header_names = parameter_names(node), parameter_names(header[name])
-            if page_names != header_names:
-                errors.append(f"{os.path.basename(page)}:{number}: {name} names its parameters "
-                              f"{page_names}, plovikutils.h {header_names}")
-    mdoc.fail(errors, f"the SYNOPSIS of the pages against plovikutils.h ({c_file}):")
+        assert node["name"] == "shown_" + name, (node["name"], name)
+        if name not in header:
+            continue
+        where = f"{os.path.basename(page)}:{number}: {name}"
+        # The types as written, typedef names kept: to the compiler uint8_t
+        # and unsigned char are one type, to the reader they are not.
+        page_type, header_type = node["type"]["qualType"], header[name]["type"]["qualType"]
+        if page_type != header_type:
+            errors.append(f"{where} has the type {page_type}, in plovikutils.h {header_type}")
+        page_names, header_names = parameter_names(node), parameter_names(header[name])
+        if page_names != header_names:
+            errors.append(f"{where} names its parameters {page_names}, "
+                          f"plovikutils.h {header_names}")
+    mdoc.fail(errors, f"the SYNOPSIS of the pages against plovikutils.h ({as_written}):")
 
 
 if __name__ == "__main__":
