@@ -88,7 +88,7 @@ def example(page):
             block = None
         elif block is not None:
             def unescape(m, number=number, line=line):
-                if m.group(1) not in "e&":
+                if m.group(1) not in ("e", "&"):
                     raise PageError(f"{page}:{number}: an example line holds a roff escape "
                                     f"other than \\e and \\&: {line}")
                 return "\\" if m.group(1) == "e" else ""
