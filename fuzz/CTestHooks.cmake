@@ -1,12 +1,9 @@
-# Included by the top-level project when it builds the test suite: the fuzz
-# project is configured and built with clang into ${CMAKE_BINARY_DIR}/fuzz-build
-# by the test fuzz.build, then every harness runs for a short while on a copy
-# of its seed corpus: fuzz.<harness without fuzz_> (label fuzz). Without a clang that can link libFuzzer
-# there are no fuzz tests.
-if(NOT PLOVIKUTILS_BUILD_TESTS OR CMAKE_CROSSCOMPILING)
-  return()
-endif()
-
+# Included by the top-level project when it builds the test suite for the
+# host: the fuzz project is configured and built with clang into
+# ${CMAKE_BINARY_DIR}/fuzz-build by the test fuzz.build, then every harness
+# runs for a short while on a copy of its seed corpus: fuzz.<harness without
+# fuzz_> (label fuzz). Without a clang that can link libFuzzer there are no
+# fuzz tests.
 find_program(PLOVIKUTILS_FUZZ_CLANG NAMES clang clang-14)
 find_program(PLOVIKUTILS_FUZZ_CLANGXX NAMES clang++ clang++-14)
 if(NOT PLOVIKUTILS_FUZZ_CLANG OR NOT PLOVIKUTILS_FUZZ_CLANGXX)
@@ -54,24 +51,19 @@ set_tests_properties(fuzz.build PROPERTIES
   LABELS fuzz
   TIMEOUT 900)
 
-include(${CMAKE_CURRENT_LIST_DIR}/harnesses.cmake)
-foreach(entry IN LISTS PLOVIKUTILS_FUZZ_HARNESSES)
-  string(REPLACE ":" ";" pair "${entry}")
-  list(GET pair 0 harness)
-  list(GET pair 1 subsystem)
-  if(NOT TARGET plovikutils_${subsystem})
-    continue()
-  endif()
+set(fuzz_dir ${CMAKE_CURRENT_LIST_DIR})
+function(plovikutils_fuzz_harness harness)
   string(REGEX REPLACE "^fuzz_" "" short_name ${harness})
   add_test(NAME fuzz.${short_name}
     COMMAND ${CMAKE_COMMAND}
             -DHARNESS=${fuzz_build_dir}/${harness}
-            -DSEEDS=${CMAKE_CURRENT_LIST_DIR}/corpus/${harness}
+            -DSEEDS=${fuzz_dir}/corpus/${harness}
             -DWORK_DIR=${CMAKE_BINARY_DIR}/fuzz-runs/${harness}
             -DSECONDS=20
-            -P ${CMAKE_CURRENT_LIST_DIR}/run_fuzz.cmake)
+            -P ${fuzz_dir}/run_fuzz.cmake)
   set_tests_properties(fuzz.${short_name} PROPERTIES
     FIXTURES_REQUIRED plovikutils_fuzz_build
     LABELS fuzz
     TIMEOUT 120)
-endforeach()
+endfunction()
+include(${fuzz_dir}/harnesses.cmake)

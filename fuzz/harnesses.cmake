@@ -1,12 +1,15 @@
-# Each harness with the subsystem it exercises, as harness:subsystem. Read by
-# the fuzz project (what to build) and by CTestHooks.cmake (what to run); a
-# harness whose subsystem the library lacks is left out of both.
-set(PLOVIKUTILS_FUZZ_HARNESSES
-    fuzz_ipv4_mac_text:addr_text
-    fuzz_ipv6_text:addr_text
-    fuzz_netmask:addr_math
-    fuzz_hash:hash
-    fuzz_list:list
-    fuzz_capture:capture
-    fuzz_version:version_time
-    fuzz_time_text:version_time)
+# The harnesses, one per family: fuzz_<name>.cpp, seeded from
+# corpus/fuzz_<name>/. The file that includes this one defines
+# plovikutils_fuzz_harness(<harness>) first: the fuzz project builds the
+# harness with it, the top-level project runs the harness as a test.
+foreach(harness
+    fuzz_ipv4_mac_text
+    fuzz_ipv6_text
+    fuzz_netmask
+    fuzz_hash
+    fuzz_list
+    fuzz_capture
+    fuzz_version
+    fuzz_time_text)
+  plovikutils_fuzz_harness(${harness})
+endforeach()
