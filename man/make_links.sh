@@ -3,7 +3,7 @@
 # first that the NAME section of a PAGE lists with .Nm, so that `man 3 NAME`
 # opens the page of its family. The first name is the page's own, its file
 # name; no name may be listed by two pages.
-#   man_links.sh LINK_DIR PAGE...
+#   make_links.sh LINK_DIR PAGE...
 set -e
 link_dir=$1
 shift
