@@ -10,7 +10,7 @@
 // it. Where the slot can be read, it is what decides.
 #include "sll_call_target.h"
 
-#if (defined(__x86_64__) && defined(__LP64__)) || (defined(__powerpc__) && !defined(__powerpc64__))
+#if PLOVIKUTILS_SLL_READS_PLT_SLOT
 
 #include <elf.h>
 #include <link.h>
@@ -22,7 +22,9 @@
 
 namespace {
 
-using sll_next_fn = void *(*)(const sll_list *, const void *);
+using plovikutils::detail::sll_next_fn;
+using plovikutils::detail::sll_no_slot;
+using slot_pointer = const volatile sll_next_fn *;
 
 #if defined(__x86_64__)
 constexpr std::uint32_t plt_slot_type = R_X86_64_JUMP_SLOT;
@@ -98,14 +100,11 @@ struct LoadedObject {
     }
 };
 
-constexpr std::uintptr_t not_looked_up = 0;
-constexpr std::uintptr_t no_slot = 1;
-
-// The address of this library's PLT slot for sll_get_next, or no_slot.
-std::uintptr_t find_slot(const LoadedObject &object) {
+// This library's PLT slot for sll_get_next, or sll_no_slot.
+slot_pointer find_slot(const LoadedObject &object) {
     const ElfW(Dyn) *dynamic = object.dynamic_section();
     if (dynamic == nullptr) {
-        return no_slot;
+        return &sll_no_slot;
     }
     ElfW(Addr) relocations_at = 0;
     ElfW(Addr) symbols_at = 0;
@@ -129,14 +128,14 @@ std::uintptr_t find_slot(const LoadedObject &object) {
         }
     }
     if (!slot_holds_address || !relocations_with_addend || relocations_size == 0) {
-        return no_slot;
+        return &sll_no_slot;
     }
     const auto *relocations =
         static_cast<const ElfW(Rela) *>(object.at(relocations_at, relocations_size));
     const auto *symbols = static_cast<const ElfW(Sym) *>(object.at(symbols_at, sizeof(ElfW(Sym))));
     const auto *strings = static_cast<const char *>(object.at(strings_at, strings_size));
     if (relocations == nullptr || symbols == nullptr || strings == nullptr) {
-        return no_slot;
+        return &sll_no_slot;
     }
     for (std::size_t i = 0; i < relocations_size / sizeof(ElfW(Rela)); ++i) {
         const ElfW(Rela) &relocation = relocations[i];
@@ -146,15 +145,15 @@ std::uintptr_t find_slot(const LoadedObject &object) {
         const std::size_t name = symbols[symbol_of(relocation.r_info)].st_name;
         if (name < strings_size && strings_size - name >= sizeof exported_name &&
             std::memcmp(strings + name, exported_name, sizeof exported_name) == 0) {
-            return object.bias + relocation.r_offset;
+            return at_address<volatile sll_next_fn>(object.bias + relocation.r_offset);
         }
     }
-    return no_slot;
+    return &sll_no_slot;
 }
 
 struct Search {
     std::uintptr_t inside;  // an address in this library's code
-    std::uintptr_t slot;
+    slot_pointer slot;
 };
 
 int search_object(dl_phdr_info *info, std::size_t /*info_size*/, void *arg) {
@@ -167,41 +166,21 @@ int search_object(dl_phdr_info *info, std::size_t /*info_size*/, void *arg) {
     return 1;
 }
 
-// Looked up at the first walk or unlink. Threads that race there find the
-// same slot, so a relaxed store of it is enough.
-std::atomic<std::uintptr_t> own_slot{not_looked_up};
-
 }  // namespace
 
-bool plovikutils::detail::sll_calls_reach_own_get_next() {
-    std::uintptr_t slot = own_slot.load(std::memory_order_relaxed);
-    if (slot == not_looked_up) {
-        Search search{reinterpret_cast<std::uintptr_t>(&sll_get_next_of_this_library), no_slot};
-        dl_iterate_phdr(search_object, &search);
-        slot = search.slot;
-        own_slot.store(slot, std::memory_order_relaxed);
-    }
-    if (slot == no_slot) {
-        return false;
-    }
-    // Read at every call: under lazy binding the loader fills it at the first.
-    const sll_next_fn target = *at_address<volatile sll_next_fn>(slot);
-    return target == &sll_get_next_of_this_library;
+namespace plovikutils::detail {
+
+const volatile sll_next_fn sll_no_slot = nullptr;
+
+std::atomic<const volatile sll_next_fn *> sll_get_next_slot{nullptr};
+
+const volatile sll_next_fn *sll_look_up_get_next_slot() {
+    Search search{reinterpret_cast<std::uintptr_t>(&sll_get_next_of_this_library), &sll_no_slot};
+    dl_iterate_phdr(search_object, &search);
+    sll_get_next_slot.store(search.slot, std::memory_order_relaxed);
+    return search.slot;
 }
 
-#else
-
-namespace {
-using sll_next_fn = void *(*)(const sll_list *, const void *);
-}
-
-// Elsewhere the address the dynamic linker gave the name stands in for the
-// slot. It is this library's definition whenever the calls reach it, except
-// in a program linked without PIE that takes the address, which then steps
-// by calls. The volatile keeps the compiler from folding the comparison.
-bool plovikutils::detail::sll_calls_reach_own_get_next() {
-    const volatile sll_next_fn resolved = &sll_get_next;
-    return resolved == &sll_get_next_of_this_library;
-}
+}  // namespace plovikutils::detail
 
 #endif

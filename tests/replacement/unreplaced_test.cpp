@@ -219,7 +219,7 @@ TEST_F(Unreplaced, UnlinkSearchesInline) {
         EXPECT_FALSE(enters_definition([&] { removed = sll_unlink(&list, &elements[k]); }));
         EXPECT_EQ(removed, 1);
         std::vector<uint32_t> rest = upto(6);
-        rest.erase(rest.begin() + k);
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(k));
         EXPECT_EQ(ids(), rest);
         EXPECT_EQ(sll_get_tail(&list), &elements[k == 5 ? 4 : 5]);
         EXPECT_EQ(elements[k].link, nullptr);
