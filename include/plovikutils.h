@@ -228,8 +228,13 @@ PLOVIKUTILS_API int sll_link_tail(sll_list *list, void *element);
  * list, for a removed element (its link word is null) and when refused. */
 PLOVIKUTILS_API void *sll_get_head(const sll_list *list);
 PLOVIKUTILS_API void *sll_get_tail(const sll_list *list);
-/* Replaceable: sll_walk (once per element visited) and sll_unlink (once per
- * element before the one removed) step through this name. */
+/* Replaceable: sll_walk and sll_unlink step through this name, once from
+ * each element they leave. A walk calls it once per element visited, a
+ * mode-1 walk that stops at the k-th element k - 1 times; an unlink of the
+ * k-th element k - 1 times, and once per element for one not on the list.
+ * Without a definition in the program or an earlier library the steps are
+ * made inline and nothing calls it, except in the builds that README
+ * "Replacing library functions" lists. */
 PLOVIKUTILS_API void *sll_get_next(const sll_list *list, const void *element);
 /* Calls callback on each element in list order. Mode 1 is a search: it stops
  * at the first nonzero result and returns that element, else null; any other

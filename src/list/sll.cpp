@@ -2,8 +2,10 @@
 #include <cstdint>
 
 #include "plovikutils.h"
+#include "sll_call_target.h"
 #include "sll_link.h"
 
+using plovikutils::detail::sll_calls_reach_own_get_next;
 using plovikutils::detail::sll_next_of;
 using plovikutils::detail::sll_read_link;
 using plovikutils::detail::sll_set_up;
@@ -11,8 +13,7 @@ using plovikutils::detail::sll_write_link;
 
 extern "C" {
 
-// This file's sll_get_next under a hidden name: the dynamic linker cannot
-// point it at a replacement, so it tells whether the exported name is ours.
+// Beside the definition it names, as an alias must be.
 __attribute__((visibility("hidden"), alias("sll_get_next"))) void *sll_get_next_of_this_library(
     const sll_list *list, const void *element);
 
@@ -20,19 +21,11 @@ __attribute__((visibility("hidden"), alias("sll_get_next"))) void *sll_get_next_
 
 namespace {
 
-using sll_next_fn = void *(*)(const sll_list *, const void *);
-
 // sll_walk and sll_unlink step with the exported sll_get_next, which a
-// program or a preloaded library may replace. Asked once per call: when the
-// name resolves to this library's definition the steps are made inline, with
-// the same code; otherwise every step calls the name. The volatile keeps the
-// compiler from folding the comparison: the address must be the one the
-// dynamic linker gave the name (the build keeps it interposable).
-bool sll_get_next_is_ours() {
-    const volatile sll_next_fn resolved = &sll_get_next;
-    return resolved == &sll_get_next_of_this_library;
-}
-
+// program or a preloaded library may replace. Asked once per call: while the
+// calls would reach this library's definition the steps are made inline,
+// with the same code; otherwise every step calls the name.
+//
 // One loop for each way of stepping and each mode, chosen before the walk:
 // a test less per element keeps the walk level with a plain STAILQ walk.
 template <bool StepInline, bool Search>
@@ -126,7 +119,7 @@ void *sll_walk(sll_list *list, sll_walk_fn callback, void *user_arg, int32_t wal
         return nullptr;
     }
     const bool search = walk_mode == 1;
-    if (sll_get_next_is_ours()) {
+    if (sll_calls_reach_own_get_next()) {
         return search ? walk_from<true, true>(list, callback, user_arg)
                       : walk_from<true, false>(list, callback, user_arg);
     }
@@ -143,7 +136,7 @@ int sll_unlink(sll_list *list, void *element) {
     if (element == list->head) {
         list->head = sll_read_link(element, offset);
     } else {
-        const bool step_inline = sll_get_next_is_ours();
+        const bool step_inline = sll_calls_reach_own_get_next();
         void *current = list->head;
         for (;;) {
             void *successor =
