@@ -212,8 +212,9 @@ const HashFamily hashes[] = {
     {"ap", hash_call<ap_hash>, hash_call<loop_ap_hash>},
 };
 
-// Every length a short key can have, and two long inputs.
-constexpr uint32_t hash_max_short = 64;
+// Every length a key can have and beyond, to where the blocks of every hash
+// have started, and two long inputs.
+constexpr uint32_t hash_max_short = 192;
 constexpr uint32_t hash_long_lengths[] = {1024, 4096};
 
 // Each text operation with the one it is compared with, if any.

@@ -164,6 +164,7 @@ def main():
     parser.add_argument("--floors", default=os.path.join(os.path.dirname(__file__),
                                                          "device_cost.floors"))
     parser.add_argument("--table", help="also write the tables to this file")
+    parser.add_argument("--all", help="write every row's instructions per call to this file")
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory() as scratch:
@@ -176,6 +177,9 @@ def main():
     if args.table:
         with open(args.table, "w", encoding="utf-8") as f:
             f.write("\n".join(tables) + "\n")
+    if args.all:
+        with open(args.all, "w", encoding="utf-8") as f:
+            f.writelines(f"{name} {float(cost[name]):.2f}\n" for name, _, _ in rows)
     failures = check(rows, cost, read_floors(args.floors))
     for failure in failures:
         print(failure)
