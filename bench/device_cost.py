@@ -24,9 +24,10 @@ import tempfile
 from fractions import Fraction
 
 # The hash lengths the table shows; the driver measures every length up to
-# 64 bytes, and the floors cover them all.
+# 192 bytes, and the floors cover them all (the last column: the lowest ratio
+# among them, the empty input aside, where both sides only return).
 SHOWN_LENGTHS = [1, 4, 6, 8, 13, 16, 20, 32, 64, 1024, 4096]
-SHORT_LIMIT = 64
+SHORT_LIMIT = 192
 
 
 def qemu_command(args, *driver_args, plugin=False):
@@ -94,14 +95,14 @@ def hash_table(rows, cost):
     for name, _, _ in rows:
         if name.endswith("_hash:0"):
             families.append(name[:-len("_hash:0")])
-    heads = [length_name(n) for n in SHOWN_LENGTHS] + [f"lowest, 0 to {SHORT_LIMIT} B"]
+    heads = [length_name(n) for n in SHOWN_LENGTHS] + [f"lowest, 1 to {SHORT_LIMIT} B"]
     out = ["| Hash | " + " | ".join(heads) + " |", "|---" * (len(heads) + 1) + "|"]
     for f in families:
         cells = []
         for n in SHOWN_LENGTHS:
             ours, loop = cost[f"{f}_hash:{n}"], cost[f"{f}_loop:{n}"]
             cells.append(f"{figure(ours)} / {figure(loop)} {ratio_text(loop / ours)}")
-        lowest = min(range(SHORT_LIMIT + 1),
+        lowest = min(range(1, SHORT_LIMIT + 1),
                      key=lambda n: ratio(cost, f"{f}_hash:{n}", f"{f}_loop:{n}"))
         r = ratio(cost, f"{f}_hash:{lowest}", f"{f}_loop:{lowest}")
         cells.append(f"{ratio_text(r)} at {lowest} B")
