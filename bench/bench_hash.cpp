@@ -1,23 +1,19 @@
 // The nine string hashes beside their byte-at-a-time loops, at 16 bytes and
-// 1 KiB. Both sides are out-of-line calls (the library's through its shared
-// object), so a short input measures the same call overhead on each.
+// 1 KiB. The loops are built into a shared object of their own, so both
+// sides pay a call through the PLT and a short input measures the same call
+// overhead on each.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <random>
 #include <vector>
 
-#include "hash/hash_reference.h"
+#include "hash_loops_shared.h"
 #include "plovikutils.h"
 
 namespace {
 
 using HashFn = uint32_t (*)(const void *, uint32_t);
-
-template <HashFn F>
-[[gnu::noinline]] uint32_t out_of_line(const void *data, uint32_t length) {
-    return F(data, length);
-}
 
 const std::vector<unsigned char> &input() {
     static const std::vector<unsigned char> bytes = [] {
@@ -44,7 +40,7 @@ void run(benchmark::State &state) {
 
 #define HASH_BENCH(name)                                                  \
     BENCHMARK(run<name##_hash>)->Name(#name "_hash")->Arg(16)->Arg(1024); \
-    BENCHMARK(run<out_of_line<hashref::name>>)->Name(#name "_loop")->Arg(16)->Arg(1024)
+    BENCHMARK(run<loop_##name##_hash>)->Name(#name "_loop")->Arg(16)->Arg(1024)
 
 HASH_BENCH(rs);
 HASH_BENCH(js);

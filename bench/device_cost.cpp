@@ -1,9 +1,16 @@
-// Calls one address-text operation N times over the benchmark inputs, for an
-// instruction count under qemu-ppc (bench/device_cost.sh): no benchmark
-// library exists for the device, and the count needs nothing but the loop.
+// Calls the address texts, the hashes and their baselines many times over the
+// benchmark inputs, for instruction counts under qemu-ppc (bench/device_cost.py,
+// `cmake --workflow --preset device-cost`): no benchmark library exists for
+// the device, and the count needs nothing but the loop.
 //
-//   device_cost OPERATION N     runs OPERATION N times
-//   device_cost list            names the operations, each with its baseline or "-"
+//   device_cost list           names the operations, each with its baseline
+//                              ("-" for none) and the loop it is measured beside
+//   device_cost run [NAME...]  measures the named operations (all without names)
+//
+// run prints each operation's name and then, for the counting plugin, passes
+// the marker instruction before a loop of calls_short calls, between it and a
+// loop of calls_long calls, and after that: the two loops differ by
+// calls_long - calls_short calls and nothing else.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
@@ -11,8 +18,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include "addr_text_inputs.h"
+#include "hash_loops_shared.h"
 #include "plovikutils.h"
 
 namespace {
@@ -160,7 +169,55 @@ void ipv6_adj_r(unsigned k) {
                           PLOVIKUTILS_IPV6_ADJ_STR_SIZE);
 }
 
-// Each operation with the one it is compared with, if any.
+// The hashes over 64 inputs of every alignment: input k starts k bytes into
+// one block of random bytes.
+using HashFn = uint32_t (*)(const void *, uint32_t);
+
+unsigned char hash_bytes[4096 + input_count];
+uint32_t hash_length;  // of every input in the current measurement
+volatile uint32_t hash_sink;
+
+void fill_hash_bytes() {
+    std::mt19937 rng(18u);
+    for (unsigned char &b : hash_bytes) b = static_cast<unsigned char>(rng());
+}
+
+// What the loop costs without a hash: the same loads and a store.
+void hash_empty(unsigned k) {
+    hash_sink = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hash_bytes + k)) + hash_length;
+}
+
+// A direct call, so the library's hash and the loop in a shared object are
+// both reached through the PLT.
+template <HashFn F>
+void hash_call(unsigned k) {
+    hash_sink = F(hash_bytes + k, hash_length);
+}
+
+struct HashFamily {
+    const char *name;
+    void (*ours)(unsigned);
+    void (*loop)(unsigned);
+};
+
+const HashFamily hashes[] = {
+    {"rs", hash_call<rs_hash>, hash_call<loop_rs_hash>},
+    {"js", hash_call<js_hash>, hash_call<loop_js_hash>},
+    {"pjw", hash_call<pjw_hash>, hash_call<loop_pjw_hash>},
+    {"elf", hash_call<elf_hash>, hash_call<loop_elf_hash>},
+    {"bkdr", hash_call<bkdr_hash>, hash_call<loop_bkdr_hash>},
+    {"sdbm", hash_call<sdbm_hash>, hash_call<loop_sdbm_hash>},
+    {"djb", hash_call<djb_hash>, hash_call<loop_djb_hash>},
+    {"dek", hash_call<dek_hash>, hash_call<loop_dek_hash>},
+    {"ap", hash_call<ap_hash>, hash_call<loop_ap_hash>},
+};
+
+// Every length a key can have and beyond, to where the blocks of every hash
+// have started, and two long inputs.
+constexpr uint32_t hash_max_short = 192;
+constexpr uint32_t hash_long_lengths[] = {1024, 4096};
+
+// Each text operation with the one it is compared with, if any.
 struct Operation {
     const char *name;
     void (*call)(unsigned);
@@ -196,26 +253,84 @@ const Operation operations[] = {
     {"ipv6_adj_str_r_doc", ipv6_adj_r, nullptr},
 };
 
+// Whole passes over the inputs, so every input weighs the same.
+constexpr unsigned long calls_short = 2 * input_count;
+constexpr unsigned long calls_long = 6 * input_count;
+
+// The counting plugin reports its count each time this instruction runs.
+[[gnu::noinline]] void mark() {
+#if defined(__powerpc__)
+    asm volatile("xori 0,0,0x1cc7" ::: "r0", "memory");
+#endif
+}
+
+[[gnu::noinline]] void repeat(void (*call)(unsigned), unsigned long n) {
+    for (unsigned long i = 0; i < n; ++i) call(static_cast<unsigned>(i) & (input_count - 1));
+}
+
+void measure(const char *name, void (*call)(unsigned)) {
+    std::printf("%s\n", name);
+    std::fflush(stdout);
+    call(0);  // binds the call's PLT entry before counting
+    mark();
+    repeat(call, calls_short);
+    mark();
+    repeat(call, calls_long);
+    mark();
+}
+
+// Calls visit(name, call, baseline, overhead) for every operation, the hashes
+// with their length set.
+template <typename Visit>
+void for_each_operation(Visit visit) {
+    for (const Operation &op : operations)
+        visit(op.name, op.call, op.baseline != nullptr ? op.baseline : "-",
+              op.call == empty ? "-" : "empty");
+    hash_length = 0;
+    visit("hash_empty", hash_empty, "-", "-");
+    auto at_length = [&](uint32_t length) {
+        hash_length = length;
+        for (const HashFamily &h : hashes) {
+            char ours[32];
+            char loop[32];
+            std::snprintf(ours, sizeof ours, "%s_hash:%u", h.name, static_cast<unsigned>(length));
+            std::snprintf(loop, sizeof loop, "%s_loop:%u", h.name, static_cast<unsigned>(length));
+            visit(loop, h.loop, "-", "hash_empty");
+            visit(ours, h.ours, loop, "hash_empty");
+        }
+    };
+    for (uint32_t length = 0; length <= hash_max_short; ++length) at_length(length);
+    for (uint32_t length : hash_long_lengths) at_length(length);
+}
+
+bool named(const char *name, int argc, char **argv) {
+    if (argc == 2)
+        return true;
+    for (int i = 2; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     if (argc == 2 && std::strcmp(argv[1], "list") == 0) {
-        for (const Operation &op : operations)
-            std::printf("%s %s\n", op.name, op.baseline != nullptr ? op.baseline : "-");
+        for_each_operation(
+            [](const char *name, void (*)(unsigned), const char *baseline, const char *overhead) {
+                std::printf("%s %s %s\n", name, baseline, overhead);
+            });
         return 0;
     }
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s OPERATION N | list\n", argv[0]);
+    if (argc < 2 || std::strcmp(argv[1], "run") != 0) {
+        std::fprintf(stderr, "usage: %s list | run [OPERATION...]\n", argv[0]);
         return 2;
     }
-    const unsigned long n = std::strtoul(argv[2], nullptr, 10);
-    for (const Operation &op : operations) {
-        if (std::strcmp(op.name, argv[1]) != 0)
-            continue;
-        void (*const call)(unsigned) = op.call;
-        for (unsigned long i = 0; i < n; ++i) call(static_cast<unsigned>(i) & (input_count - 1));
-        return 0;
-    }
-    std::fprintf(stderr, "%s: no operation %s\n", argv[0], argv[1]);
-    return 2;
+    fill_hash_bytes();
+    std::printf("calls %lu %lu\n", calls_short, calls_long);
+    for_each_operation([&](const char *name, void (*call)(unsigned), const char *, const char *) {
+        if (named(name, argc, argv))
+            measure(name, call);
+    });
+    return 0;
 }

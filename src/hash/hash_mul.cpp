@@ -1,57 +1,167 @@
 // The multiplicative hashes: BKDR, SDBM, DJB (h = h * m + c) and RS, whose
 // multiplier changes after every byte.
+//
+// Each runs its published steps byte by byte on keys; on long inputs it takes
+// eight bytes per step: k steps of h = h * m + c are h * m^k plus the bytes
+// times fixed powers of m, all wrapping modulo 2^32 exactly as the steps do,
+// so the result depends on neither the host's word size nor its byte order.
+// Where the blocks start is read off the device's instruction counts
+// (cmake --workflow --preset device-cost, counts per call for the blocks
+// against the steps): below it the constants a block needs cost more than
+// the steps it saves. The blocks are out of line, so the steps pay for none
+// of their registers.
 #include "plovikutils.h"
 
-#include "hash_fold.h"
+#include <array>
+#include <cstddef>
+
+#include "byte_order.h"
+#include "hash_common.h"
 
 namespace {
 
 using plovikutils::detail::byte;
 using plovikutils::detail::hash_mask;
-using plovikutils::detail::inverse_mod32;
-using plovikutils::detail::pow_mod32;
+using plovikutils::detail::load_be32;
+
+// m^0 to m^8 modulo 2^32: the weights of the bytes of a block.
+template <uint32_t M>
+constexpr std::array<uint32_t, 9> powers = [] {
+    std::array<uint32_t, 9> r{};
+    r[0] = 1;
+    for (std::size_t k = 1; k < r.size(); ++k) {
+        r[k] = r[k - 1] * M;
+    }
+    return r;
+}();
+
+// Four bytes in one word: p0 * M^3 + p1 * M^2 + p2 * M + p3, with two
+// multiplies instead of three. The word's halves hold p0 * 256 + p1 and
+// p2 * 256 + p3; adding the even bytes times (M - 256) turns both halves
+// into c * M + d at once, and for M up to 256 each of those fits 16 bits,
+// so the halves stay apart. The high half then moves down by adding it
+// times (M^2 - 2^16). All of it wraps modulo 2^32 as an exact identity.
+template <uint32_t M>
+inline uint32_t poly4_paired(const byte *p) {
+    static_assert(M <= 256, "a pair c * M + d must fit in 16 bits");
+    const uint32_t w = load_be32(p);
+    const uint32_t even = (w >> 8) & 0x00FF00FFu;              // p0 high, p2 low
+    const uint32_t pairs = w + even * (M - 256u);              // p0*M+p1 high, p2*M+p3 low
+    return pairs + (pairs >> 16) * (powers<M>[2] - 0x10000u);  // (p0*M+p1)*M^2 + p2*M+p3
+}
+
+// h = h * M + c over the n bytes at p, eight at a time while eight are left:
+// one multiply on the chain that carries h per block, the two half sums
+// independent of it and of each other.
+template <uint32_t M>
+[[gnu::noinline]] uint32_t mul_add_blocks(uint32_t h, const byte *p, uint32_t n) {
+    constexpr const std::array<uint32_t, 9> &m = powers<M>;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint32_t hi;
+        uint32_t lo;
+        if constexpr (M <= 256) {
+            hi = poly4_paired<M>(p) * m[4];
+            lo = poly4_paired<M>(p + 4);
+        } else {
+            hi = p[0] * m[7] + p[1] * m[6] + p[2] * m[5] + p[3] * m[4];
+            lo = p[4] * m[3] + p[5] * m[2] + p[6] * m[1] + p[7];
+        }
+        h = h * m[8] + (hi + lo);
+    }
+    for (; n != 0; --n) {
+        h = h * M + *p++;
+    }
+    return h;
+}
+
+// The frame of BKDR, SDBM and DJB: h from its initial value, h = h * M + c
+// for each byte; from BlocksFrom bytes on, the blocks. The steps are kept to
+// one byte a turn: the compiler's unrolled loop, with its test for an odd
+// count, costs more on a key than it saves.
+template <uint32_t M, uint32_t BlocksFrom>
+inline uint32_t mul_add_hash(uint32_t h, const void *data, uint32_t length) {
+    const byte *p = static_cast<const byte *>(data);
+    if (length == 0) {
+        return h;
+    }
+    if (length < BlocksFrom) {
+#pragma GCC unroll 1
+        for (; length != 0; --length) {
+            h = h * M + *p++;
+        }
+        return h & hash_mask;
+    }
+    return mul_add_blocks<M>(h, p, length) & hash_mask;
+}
+
+// Where the blocks start, each at the first length from which they are no
+// dearer at any length.
+constexpr uint32_t bkdr_blocks_from = 32;  // 135 against 142 at 32 bytes, 146 against 138 at 31
+constexpr uint32_t djb_blocks_from = 32;   // the same counts as BKDR's
+// 65599 is too wide for a multiply by an immediate: seven more constants.
+constexpr uint32_t sdbm_blocks_from = 88;  // 357 against 368 at 88 bytes, 366 against 364 at 87
+// Eight running products to carry from block to block.
+constexpr uint32_t rs_blocks_from = 168;  // 839 against 858 at 168 bytes, 855 against 853 at 167
 
 constexpr uint32_t rs_a0 = 63689u;
 constexpr uint32_t rs_b = 378551u;
 
-// RS multiplies h by a_i = a0 * b^i at byte i, so eight bytes from position
-// i give h * s_i + c0 * s_{i+1} + ... + c6 * s_{i+7} + c7, where s_j is the
-// product a_j ... a_{i+7}. The products are independent of h and of each
-// other; only one multiply stays on the chain that carries h.
-constexpr uint32_t rs_a(unsigned i) {
-    return rs_a0 * pow_mod32(rs_b, i);
-}
-
-// Product of the last m multipliers of the 8-byte block at position pos.
-constexpr uint32_t rs_tail_product(unsigned pos, unsigned m) {
+// m^k modulo 2^32.
+constexpr uint32_t pow_mod32(uint32_t m, unsigned k) {
     uint32_t r = 1;
-    for (unsigned k = pos + 8 - m; k < pos + 8; ++k) {
-        r *= rs_a(k);
+    for (unsigned i = 0; i < k; ++i) {
+        r *= m;
     }
     return r;
 }
 
-// The first blocks sit at positions known when compiling, so their eight
-// products are constants: nine multiplies per eight bytes where the plain
-// loop needs sixteen.
-template <unsigned Pos>
-inline uint32_t rs_block_at(uint32_t h, const byte *p) {
-    constexpr uint32_t s8 = rs_tail_product(Pos, 8);
-    constexpr uint32_t s7 = rs_tail_product(Pos, 7);
-    constexpr uint32_t s6 = rs_tail_product(Pos, 6);
-    constexpr uint32_t s5 = rs_tail_product(Pos, 5);
-    constexpr uint32_t s4 = rs_tail_product(Pos, 4);
-    constexpr uint32_t s3 = rs_tail_product(Pos, 3);
-    constexpr uint32_t s2 = rs_tail_product(Pos, 2);
-    constexpr uint32_t s1 = rs_tail_product(Pos, 1);
-    return h * s8 + ((p[0] * s7 + p[1] * s6 + p[2] * s5 + p[3] * s4) +
-                     (p[4] * s3 + p[5] * s2 + p[6] * s1 + p[7]));
+// Inverse of an odd m modulo 2^32 (Newton's iteration doubles the number of
+// correct low bits each round: 3, 6, 12, 24, 48).
+constexpr uint32_t inverse_mod32(uint32_t m) {
+    uint32_t x = m;  // m * m == 1 modulo 8 for every odd m
+    for (int i = 0; i < 4; ++i) {
+        x *= 2u - m * x;
+    }
+    return x;
 }
 
-constexpr unsigned rs_head = 16;  // bytes taken with constant products
+// RS multiplies h by a_i = a0 * b^i at byte i, so the eight bytes from i give
+// h * s8 + c0 * s7 + ... + c6 * s1 + c7, where s_k is the product of the
+// block's last k multipliers. From one block to the next s_k grows by
+// b^(8k): one constant multiply each, off the chain that carries h. These
+// are s_k for the block at 0, and the growth of each.
+constexpr std::array<uint32_t, 9> rs_first_products = [] {
+    std::array<uint32_t, 9> s{};
+    s[0] = 1;
+    for (unsigned k = 1; k < s.size(); ++k) {
+        s[k] = s[k - 1] * (rs_a0 * pow_mod32(rs_b, 8 - k));  // times a_{8-k}
+    }
+    return s;
+}();
+constexpr std::array<uint32_t, 9> rs_growth = [] {
+    std::array<uint32_t, 9> g{};
+    for (unsigned k = 0; k < g.size(); ++k) {
+        g[k] = pow_mod32(rs_b, 8 * k);
+    }
+    return g;
+}();
+constexpr uint32_t rs_b7_inverse = inverse_mod32(pow_mod32(rs_b, 7));
+static_assert(rs_b7_inverse * pow_mod32(rs_b, 7) == 1u);
 
-// The plain steps, for what is left over.
-uint32_t rs_steps(uint32_t h, uint32_t a, const byte *p, uint32_t n) {
+// RS over n >= 8 bytes from position 0: blocks of eight, then the steps.
+[[gnu::noinline]] uint32_t rs_blocks(const byte *p, uint32_t n) {
+    std::array<uint32_t, 9> s = rs_first_products;
+    uint32_t h = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        h = h * s[8] + ((p[0] * s[7] + p[1] * s[6] + p[2] * s[5] + p[3] * s[4]) +
+                        (p[4] * s[3] + p[5] * s[2] + p[6] * s[1] + p[7]));
+        for (std::size_t k = 1; k < s.size(); ++k) {
+            s[k] *= rs_growth[k];
+        }
+    }
+    // s1 is now a_{i+7} for the block at i that did not come; b is odd, so
+    // a_i comes back with the inverse of b^7.
+    uint32_t a = s[1] * rs_b7_inverse;
     for (; n != 0; --n) {
         h = h * a + *p++;
         a *= rs_b;
@@ -59,99 +169,42 @@ uint32_t rs_steps(uint32_t h, uint32_t a, const byte *p, uint32_t n) {
     return h;
 }
 
-// Later blocks carry the eight products as running values: from one block
-// to the next, a product of m multipliers grows by b^(8m), one constant
-// multiply each, still off the chain that carries h.
-uint32_t rs_running(uint32_t h, const byte *p, uint32_t n) {
-    constexpr uint32_t g1 = pow_mod32(rs_b, 8);
-    constexpr uint32_t g2 = pow_mod32(rs_b, 16);
-    constexpr uint32_t g3 = pow_mod32(rs_b, 24);
-    constexpr uint32_t g4 = pow_mod32(rs_b, 32);
-    constexpr uint32_t g5 = pow_mod32(rs_b, 40);
-    constexpr uint32_t g6 = pow_mod32(rs_b, 48);
-    constexpr uint32_t g7 = pow_mod32(rs_b, 56);
-    constexpr uint32_t g8 = pow_mod32(rs_b, 64);
-    constexpr uint32_t start[8] = {rs_tail_product(rs_head, 1), rs_tail_product(rs_head, 2),
-                                   rs_tail_product(rs_head, 3), rs_tail_product(rs_head, 4),
-                                   rs_tail_product(rs_head, 5), rs_tail_product(rs_head, 6),
-                                   rs_tail_product(rs_head, 7), rs_tail_product(rs_head, 8)};
-    uint32_t r1 = start[0];
-    uint32_t r2 = start[1];
-    uint32_t r3 = start[2];
-    uint32_t r4 = start[3];
-    uint32_t r5 = start[4];
-    uint32_t r6 = start[5];
-    uint32_t r7 = start[6];
-    uint32_t r8 = start[7];
-    while (n >= 8) {
-        h = h * r8 + ((p[0] * r7 + p[1] * r6 + p[2] * r5 + p[3] * r4) +
-                      (p[4] * r3 + p[5] * r2 + p[6] * r1 + p[7]));
-        r1 *= g1;
-        r2 *= g2;
-        r3 *= g3;
-        r4 *= g4;
-        r5 *= g5;
-        r6 *= g6;
-        r7 *= g7;
-        r8 *= g8;
-        p += 8;
-        n -= 8;
-    }
-    // r1 is a_{i+7} for the next block at i; b is odd, so a_i comes back
-    // with the inverse of b^7 rather than a ninth running value.
-    constexpr uint32_t b7_inverse = inverse_mod32(pow_mod32(rs_b, 7));
-    static_assert(b7_inverse * pow_mod32(rs_b, 7) == 1u);
-    return rs_steps(h, r1 * b7_inverse, p, n);
-}
-
-uint32_t rs_fold(const byte *p, uint32_t n) {
-    static_assert(rs_head == 16, "two constant blocks of eight");
-    if (n < 8) {
-        return rs_steps(0, rs_a(0), p, n);
-    }
-    uint32_t h = rs_block_at<0>(0, p);
-    if (n < 16) {
-        return rs_steps(h, rs_a(8), p + 8, n - 8);
-    }
-    h = rs_block_at<8>(h, p + 8);
-    return rs_running(h, p + 16, n - 16);
-}
-
 }  // namespace
 
 extern "C" {
 
+// h = h * a + c, then a = a * 378551, from h = 0 and a = 63689.
 uint32_t rs_hash(const void *data, uint32_t length) {
+    const byte *p = static_cast<const byte *>(data);
     if (length == 0) {
         return 0;
     }
-    return rs_fold(static_cast<const byte *>(data), length) & hash_mask;
+    if (length < rs_blocks_from) {
+        uint32_t h = 0;
+        uint32_t a = rs_a0;
+#pragma GCC unroll 1
+        for (; length != 0; --length) {
+            h = h * a + *p++;
+            a *= rs_b;
+        }
+        return h & hash_mask;
+    }
+    return rs_blocks(p, length) & hash_mask;
 }
 
+// h = h * 131 + c, from h = 0.
 uint32_t bkdr_hash(const void *data, uint32_t length) {
-    if (length == 0) {
-        return 0;
-    }
-    return plovikutils::detail::poly_fold<131u>(0, static_cast<const byte *>(data), length) &
-           hash_mask;
+    return mul_add_hash<131u, bkdr_blocks_from>(0, data, length);
 }
 
-// h = c + (h << 6) + (h << 16) - h is h * 65599 + c modulo 2^32.
+// h = c + (h << 6) + (h << 16) - h, which is h * 65599 + c, from h = 0.
 uint32_t sdbm_hash(const void *data, uint32_t length) {
-    if (length == 0) {
-        return 0;
-    }
-    return plovikutils::detail::poly_fold<65599u>(0, static_cast<const byte *>(data), length) &
-           hash_mask;
+    return mul_add_hash<65599u, sdbm_blocks_from>(0, data, length);
 }
 
-// h = (h << 5) + h + c is h * 33 + c modulo 2^32.
+// h = (h << 5) + h + c, which is h * 33 + c, from h = 5381.
 uint32_t djb_hash(const void *data, uint32_t length) {
-    if (length == 0) {
-        return 5381u;
-    }
-    return plovikutils::detail::poly_fold<33u>(5381u, static_cast<const byte *>(data), length) &
-           hash_mask;
+    return mul_add_hash<33u, djb_blocks_from>(5381u, data, length);
 }
 
 }  // extern "C"

@@ -1,0 +1,114 @@
+/* qemu TCG plugin (plugin API version 1, as in qemu 7.2) that counts executed
+ * guest instructions, for bench/device_cost.py. It is built for the host by
+ * the project (bench/CMakeLists.txt) and loaded with
+ *
+ *     qemu-ppc -plugin libqemu_icount.so[,mode=tb] -d plugin -D LOG program ...
+ *
+ * It writes "insns: N" when the program exits and, each time the guest runs
+ * the marker instruction, "mark: N" with the count so far, so that one run can
+ * measure many loops. The marker is "xori r0,r0,0x1cc7": no compiler emits an
+ * XOR that leaves a register's other bits alone, and the program declares r0
+ * clobbered. With mode=tb the count goes up once per translated block when it
+ * starts, so a mark includes the rest of its block; two marks in the same
+ * block of code differ by exactly what ran between them.
+ *
+ * The few API declarations are written out here, so no qemu header is needed. */
+#include <inttypes.h>
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdio.h>
+#include <string.h>
+
+typedef uint64_t qemu_plugin_id_t;
+typedef struct qemu_info_t {
+    const char *target_name;
+    struct {
+        int min;
+        int cur;
+    } version;
+    bool system_emulation;
+    union {
+        struct {
+            int smp_vcpus;
+            int max_vcpus;
+        } system;
+    };
+} qemu_info_t;
+struct qemu_plugin_tb;
+struct qemu_plugin_insn;
+enum qemu_plugin_op { QEMU_PLUGIN_INLINE_ADD_U64 };
+enum qemu_plugin_cb_flags { QEMU_PLUGIN_CB_NO_REGS };
+typedef void (*qemu_plugin_vcpu_tb_trans_cb_t)(qemu_plugin_id_t, struct qemu_plugin_tb *);
+typedef void (*qemu_plugin_vcpu_udata_cb_t)(unsigned int, void *);
+typedef void (*qemu_plugin_udata_cb_t)(qemu_plugin_id_t, void *);
+void qemu_plugin_register_vcpu_tb_trans_cb(qemu_plugin_id_t, qemu_plugin_vcpu_tb_trans_cb_t);
+void qemu_plugin_register_vcpu_tb_exec_inline(struct qemu_plugin_tb *, enum qemu_plugin_op, void *,
+                                              uint64_t);
+void qemu_plugin_register_vcpu_insn_exec_inline(struct qemu_plugin_insn *, enum qemu_plugin_op,
+                                                void *, uint64_t);
+void qemu_plugin_register_vcpu_insn_exec_cb(struct qemu_plugin_insn *, qemu_plugin_vcpu_udata_cb_t,
+                                            enum qemu_plugin_cb_flags, void *);
+size_t qemu_plugin_tb_n_insns(const struct qemu_plugin_tb *);
+struct qemu_plugin_insn *qemu_plugin_tb_get_insn(const struct qemu_plugin_tb *, size_t);
+const void *qemu_plugin_insn_data(const struct qemu_plugin_insn *);
+size_t qemu_plugin_insn_size(const struct qemu_plugin_insn *);
+void qemu_plugin_register_atexit_cb(qemu_plugin_id_t, qemu_plugin_udata_cb_t, void *);
+void qemu_plugin_outs(const char *);
+
+__attribute__((visibility("default"))) int qemu_plugin_version = 1;
+
+/* xori r0,r0,0x1cc7 as it lies in the guest's (big-endian) memory. */
+static const unsigned char marker[4] = {0x68, 0x00, 0x1c, 0xc7};
+
+static uint64_t insn_count;
+static bool per_tb;
+
+static void print_count(const char *what) {
+    char line[64];
+    snprintf(line, sizeof line, "%s: %" PRIu64 "\n", what, insn_count);
+    qemu_plugin_outs(line);
+}
+
+static void on_marker(unsigned int vcpu, void *udata) {
+    (void)vcpu;
+    (void)udata;
+    print_count("mark");
+}
+
+static bool is_marker(const struct qemu_plugin_insn *insn) {
+    return qemu_plugin_insn_size(insn) == sizeof marker &&
+           memcmp(qemu_plugin_insn_data(insn), marker, sizeof marker) == 0;
+}
+
+static void on_translate(qemu_plugin_id_t id, struct qemu_plugin_tb *tb) {
+    (void)id;
+    size_t n = qemu_plugin_tb_n_insns(tb);
+    if (per_tb)
+        qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &insn_count, n);
+    for (size_t i = 0; i < n; i++) {
+        struct qemu_plugin_insn *insn = qemu_plugin_tb_get_insn(tb, i);
+        if (!per_tb)
+            qemu_plugin_register_vcpu_insn_exec_inline(insn, QEMU_PLUGIN_INLINE_ADD_U64,
+                                                       &insn_count, 1);
+        if (is_marker(insn))
+            qemu_plugin_register_vcpu_insn_exec_cb(insn, on_marker, QEMU_PLUGIN_CB_NO_REGS, NULL);
+    }
+}
+
+static void on_exit(qemu_plugin_id_t id, void *p) {
+    (void)id;
+    (void)p;
+    print_count("insns");
+}
+
+__attribute__((visibility("default"))) int qemu_plugin_install(qemu_plugin_id_t id,
+                                                               const qemu_info_t *info, int argc,
+                                                               char **argv) {
+    (void)info;
+    for (int i = 0; i < argc; i++)
+        if (strcmp(argv[i], "mode=tb") == 0)
+            per_tb = true;
+    qemu_plugin_register_vcpu_tb_trans_cb(id, on_translate);
+    qemu_plugin_register_atexit_cb(id, on_exit, NULL);
+    return 0;
+}
