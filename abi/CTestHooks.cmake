@@ -3,9 +3,9 @@
 # information and without sanitizers, under this build's compiler or
 # toolchain, and compares its ABI with the committed baseline of its
 # architecture, abi/x86_64.abi or abi/ppc32.abi, and likewise every type of
-# the public header with abi/<arch>-types.abi (see check.cmake).
+# the public header with abi/<arch>-types.abi (see tests/tools/abi_check.py).
 #
-# The baselines are made with gcc (update.cmake). A clang build is held to the
+# The baselines are made with gcc (tests/tools/abi_update.py). A clang build is held to the
 # same files: abidiff compares types, layouts and sizes, not how each
 # compiler writes its debug information, and a C interface that changed with
 # the compiler would be a fault of its own.
@@ -22,6 +22,7 @@ else()
   return()
 endif()
 
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
 find_program(PLOVIKUTILS_ABIDW abidw)
 find_program(PLOVIKUTILS_ABIDIFF abidiff)
 if(NOT PLOVIKUTILS_ABIDW OR NOT PLOVIKUTILS_ABIDIFF)
@@ -32,19 +33,14 @@ endif()
 # only when that one is single-configuration.
 set(abi_generator_args "")
 if(CMAKE_GENERATOR MATCHES "^(Ninja|Unix Makefiles)$")
-  set(abi_generator_args -DGENERATOR=${CMAKE_GENERATOR} -DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM})
+  set(abi_generator_args --generator ${CMAKE_GENERATOR} --make-program=${CMAKE_MAKE_PROGRAM})
 endif()
 add_test(NAME abi.baseline
-  COMMAND ${CMAKE_COMMAND}
-          -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
-          -DBINARY_DIR=${CMAKE_BINARY_DIR}/abi-check
-          -DBASELINE=${CMAKE_CURRENT_LIST_DIR}/${abi_target}.abi
-          -DTYPES_BASELINE=${CMAKE_CURRENT_LIST_DIR}/${abi_target}-types.abi
-          -DABIDW=${PLOVIKUTILS_ABIDW}
-          -DABIDIFF=${PLOVIKUTILS_ABIDIFF}
-          -DTOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
-          -DC_COMPILER=${CMAKE_C_COMPILER}
-          -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
-          ${abi_generator_args}
-          -P ${CMAKE_CURRENT_LIST_DIR}/check.cmake)
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/tools/abi_check.py
+          --cmake ${CMAKE_COMMAND} --abidw ${PLOVIKUTILS_ABIDW} --abidiff ${PLOVIKUTILS_ABIDIFF}
+          --source-dir ${PROJECT_SOURCE_DIR} --binary-dir ${CMAKE_BINARY_DIR}/abi-check
+          --baseline ${CMAKE_CURRENT_LIST_DIR}/${abi_target}.abi
+          --types-baseline ${CMAKE_CURRENT_LIST_DIR}/${abi_target}-types.abi
+          --toolchain-file=${CMAKE_TOOLCHAIN_FILE} --c-compiler=${CMAKE_C_COMPILER}
+          --cxx-compiler=${CMAKE_CXX_COMPILER} ${abi_generator_args})
 set_tests_properties(abi.baseline PROPERTIES LABELS abi TIMEOUT 300)

@@ -1,5 +1,6 @@
-# Reads src/exports.list, and writes the linker's version script from it. Used
-# by the library's build and, in script mode, by the interface tests.
+# Reads src/exports.list, and writes the linker's version script from it, for
+# the library's build and the test builds. The interface checks read the list
+# with tests/tools/symbol_list.py, which keeps to the same rules.
 
 # plovikutils_read_exports(<file> <prefix>)
 # Sets <prefix>_NAMES (every name, in the list's order), <prefix>_NODES (the

@@ -9,7 +9,8 @@
 #   tests/device/sysroot_build.sh <source folder> <work folder> [<toolchain root>]
 # The work folder is made afresh, and removed again when every check passes.
 # Tools come from the environment: CMAKE, CMAKE_GENERATOR and MAKE_PROGRAM,
-# CC (the cross C compiler), READELF (the cross readelf), PKG_CONFIG, QEMU_PPC.
+# CC (the cross C compiler), READELF (the cross readelf), PKG_CONFIG, QEMU_PPC,
+# PYTHON (for the library's needs, read by tests/tools/interface_needed.py).
 set -eu
 if [ $# -lt 2 ] || [ $# -gt 3 ]; then
   echo "usage: $0 <source folder> <work folder> [<toolchain root>]" >&2
@@ -18,8 +19,8 @@ fi
 source_dir=$(cd "$1" && pwd)
 root=${3:-/usr/powerpc-linux-gnu}
 : "${CMAKE:=cmake}" "${CC:=powerpc-linux-gnu-gcc}" "${READELF:=powerpc-linux-gnu-readelf}"
-: "${PKG_CONFIG:=pkg-config}" "${QEMU_PPC:=qemu-ppc}"
-for tool in "$CMAKE" "$CC" "$READELF" "$PKG_CONFIG" "$QEMU_PPC"; do
+: "${PKG_CONFIG:=pkg-config}" "${QEMU_PPC:=qemu-ppc}" "${PYTHON:=python3}"
+for tool in "$CMAKE" "$CC" "$READELF" "$PKG_CONFIG" "$QEMU_PPC" "$PYTHON"; do
   if ! command -v "$tool" >/dev/null; then
     echo "$tool not found (see the ppc32 row of the README's prerequisites)" >&2
     exit 1
@@ -68,9 +69,9 @@ dynamic=$("$READELF" --dynamic --wide "$lib")
 if echo "$dynamic" | grep -E '\((RPATH|RUNPATH)\)'; then
   fail "the staged library has a run path"
 fi
-"$CMAKE" -DREADELF="$READELF" -DLIBRARY="$lib" -DALLOWED=libc.so.6 \
-  -DPRINT_SERVICE="$sysroot/usr/lib/libcmdprt.so" \
-  -P "$source_dir/tests/interface/check_needed.cmake" || fail "the staged library's needs"
+"$PYTHON" "$source_dir/tests/tools/interface_needed.py" --readelf "$READELF" --library "$lib" \
+  --allowed libc.so.6 --print-service "$sysroot/usr/lib/libcmdprt.so" \
+  || fail "the staged library's needs"
 if ! "$READELF" --dyn-syms --wide "$lib" | grep -q ' UND __stack_chk_fail@'; then
   fail "CXXFLAGS did not reach the library: no stack protector"
 fi
