@@ -5,7 +5,8 @@
 #include "plovikutils.h"
 
 int main(void) {
-    static const ipv6_addr next_hop = {{0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}};
+    static const ipv6_addr next_hop = {
+        {0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}};
     static const char name[] = "eth0";
 
     printf("%s via %s\n", ip_prefix_str(0x0A000000u, 8), ip_adj_str(0xC0A80001u, 0x1Fu));

@@ -8,12 +8,12 @@ the page whose NAME section lists it: `man 3 <name>` finds it.
 import filecmp
 import glob
 import os
-import re
 import shutil
 import subprocess
 import sys
 
 import mdoc
+import symbol_list
 
 
 def main(cmake, build_dir, work_dir, mandir, pages_dir, exports_list):
@@ -34,9 +34,7 @@ def main(cmake, build_dir, work_dir, mandir, pages_dir, exports_list):
         elif not filecmp.cmp(page, installed, shallow=False):
             errors.append(f"{installed} differs from {page}")
 
-    with open(exports_list, encoding="utf-8") as exports:
-        exported = [m.group(0) for line in exports if (m := re.match(mdoc.IDENTIFIER, line))]
-    for name in exported:
+    for name in symbol_list.read(exports_list).names:
         entry = os.path.join(man3, name + ".3")
         if not os.path.exists(entry):
             errors.append(f"{name} is exported but has no page or link {entry}")
