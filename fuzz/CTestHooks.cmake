@@ -36,16 +36,11 @@ if(NOT PLOVIKUTILS_FUZZ_LINKS)
 endif()
 
 set(fuzz_build_dir ${CMAKE_BINARY_DIR}/fuzz-build)
+set(tools ${PROJECT_SOURCE_DIR}/tests/tools)
 add_test(NAME fuzz.build
-  COMMAND ${CMAKE_COMMAND}
-          -DSOURCE_DIR=${CMAKE_CURRENT_LIST_DIR}
-          -DBINARY_DIR=${fuzz_build_dir}
-          -DGENERATOR=${CMAKE_GENERATOR}
-          -DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
-          -DCLANG=${PLOVIKUTILS_FUZZ_CLANG}
-          -DCLANGXX=${PLOVIKUTILS_FUZZ_CLANGXX}
-          -DWERROR=${PLOVIKUTILS_WERROR}
-          -P ${CMAKE_CURRENT_LIST_DIR}/build_fuzz.cmake)
+  COMMAND sh ${tools}/fuzz_build.sh ${CMAKE_COMMAND} ${CMAKE_CURRENT_LIST_DIR} ${fuzz_build_dir}
+          ${CMAKE_GENERATOR} "${CMAKE_MAKE_PROGRAM}" ${PLOVIKUTILS_FUZZ_CLANG}
+          ${PLOVIKUTILS_FUZZ_CLANGXX} ${PLOVIKUTILS_WERROR})
 set_tests_properties(fuzz.build PROPERTIES
   FIXTURES_SETUP plovikutils_fuzz_build
   LABELS fuzz
@@ -55,12 +50,8 @@ set(fuzz_dir ${CMAKE_CURRENT_LIST_DIR})
 function(plovikutils_fuzz_harness harness)
   string(REGEX REPLACE "^fuzz_" "" short_name ${harness})
   add_test(NAME fuzz.${short_name}
-    COMMAND ${CMAKE_COMMAND}
-            -DHARNESS=${fuzz_build_dir}/${harness}
-            -DSEEDS=${fuzz_dir}/corpus/${harness}
-            -DWORK_DIR=${CMAKE_BINARY_DIR}/fuzz-runs/${harness}
-            -DSECONDS=20
-            -P ${fuzz_dir}/run_fuzz.cmake)
+    COMMAND sh ${tools}/fuzz_run.sh ${fuzz_build_dir}/${harness} ${fuzz_dir}/corpus/${harness}
+            ${CMAKE_BINARY_DIR}/fuzz-runs/${harness} 20)
   set_tests_properties(fuzz.${short_name} PROPERTIES
     FIXTURES_REQUIRED plovikutils_fuzz_build
     LABELS fuzz
