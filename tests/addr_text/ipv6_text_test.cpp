@@ -10,15 +10,19 @@
 #include <random>
 #include <string>
 
+#include "boundary_cases.h"
 #include "plovikutils.h"
 #include "pool_check.h"
-#include "text_reference.h"
+#include "reference/ipv6_text.h"
 
 namespace {
 
+using addr_text_test::adjacency_boundaries;
 using addr_text_test::ipv6_pool;
 using addr_text_test::matches_reference;
 using addr_text_test::PoolsTest;
+using addr_text_test::prefix_len_boundaries;
+using reference::ipv6_text_slot_size;
 
 // "2001 0db8 ..." as written in the tables: eight blocks of four hex digits.
 ipv6_addr from_blocks(const char *blocks) {
@@ -117,13 +121,15 @@ TEST_F(Ipv6Text, NullAddressGivesTheEmptyAddressText) {
     ipv6_address_string_next = 3;
     EXPECT_TRUE(matches_reference(
         ipv6_pool(), 0x5a, [] { return ipv6_addr_str(nullptr, 1); },
-        [](char *slot) { slot[0] = '\0'; }));
+        [](char *slot) { reference::ipv6_addr_text(slot, ipv6_text_slot_size, nullptr, 1); }));
     EXPECT_TRUE(matches_reference(
         ipv6_pool(), 0x5a, [] { return ipv6_prefix_str(nullptr, 64, 0); },
-        [](char *slot) { std::snprintf(slot, 45, "/%d", 64); }));
+        [](char *slot) {
+            reference::ipv6_prefix_text(slot, ipv6_text_slot_size, nullptr, 64, 0);
+        }));
     EXPECT_TRUE(matches_reference(
         ipv6_pool(), 0x5a, [] { return ipv6_adj_str(nullptr, 0x1f); },
-        [](char *slot) { std::snprintf(slot, 45, ":%x", 0x1fu); }));
+        [](char *slot) { reference::ipv6_adj_text(slot, ipv6_text_slot_size, nullptr, 0x1f); }));
     EXPECT_EQ(ipv6_address_string_next, 6u);
 }
 
@@ -162,7 +168,7 @@ TEST_F(Ipv6Text, TheByteAfterTheAddressIsNotPartOfItsLastRun) {
     for (const Example &e : ties_with_the_last_run) {
         const AddressThenZero s{from_blocks(e.bytes), {0, 0, 0, 0}};
         const std::string text = e.compressed;
-        ASSERT_EQ(text, addr_text_ref::ipv6_addr(s.addr.bytes, 1)) << e.bytes;
+        ASSERT_EQ(text, reference::ipv6_text(s.addr.bytes, 1)) << e.bytes;
         char buf[64];
         EXPECT_EQ(ipv6_addr_str(&s.addr, 1), text);
         EXPECT_EQ(ipv6_prefix_str(&s.addr, 64, 1), text + "/64");
@@ -209,26 +215,25 @@ protected:
 };
 
 TEST_F(Ipv6Differential, BoundaryValues) {
-    const int32_t lengths[] = {INT32_MIN, -1000000000, -999999,  -1,        0,
-                               9,         10,          99,       100,       128,
-                               99999,     100000,      99999999, 100000000, INT32_MAX};
-    const uint32_t adjacencies[] = {0,       0xF,      0x10,      0xFFFF,     0x10000,
-                                    0xFFFFF, 0x100000, 0xFFFFFFF, 0x10000000, 0xFFFFFFFFu};
     unsigned char noise = 0;
     for (const Example &e : examples) {
         const ipv6_addr a = from_blocks(e.bytes);
         for (int32_t flag : {0, 1}) {
-            for (int32_t len : lengths) {
+            for (int32_t len : prefix_len_boundaries) {
                 ASSERT_TRUE(matches_reference(
                     ipv6_pool(), ++noise, [&] { return ipv6_prefix_str(&a, len, flag); },
-                    [&](char *slot) { addr_text_ref::ipv6_prefix(slot, a.bytes, len, flag); }))
+                    [&](char *slot) {
+                        reference::ipv6_prefix_text(slot, ipv6_text_slot_size, a.bytes, len, flag);
+                    }))
                     << e.bytes << " /" << len << " flag " << flag;
             }
         }
-        for (uint32_t adj : adjacencies) {
+        for (uint32_t adj : adjacency_boundaries) {
             ASSERT_TRUE(matches_reference(
                 ipv6_pool(), ++noise, [&] { return ipv6_adj_str(&a, adj); },
-                [&](char *slot) { addr_text_ref::ipv6_adj(slot, a.bytes, adj); }))
+                [&](char *slot) {
+                    reference::ipv6_adj_text(slot, ipv6_text_slot_size, a.bytes, adj);
+                }))
                 << e.bytes << " :" << adj;
         }
     }
@@ -243,14 +248,18 @@ TEST_F(Ipv6Differential, RandomValues) {
         const uint32_t adj = adjacency();
         ASSERT_TRUE(matches_reference(
             ipv6_pool(), noise(), [&] { return ipv6_addr_str(&a, flag); },
-            [&](char *slot) { addr_text_ref::ipv6_into(slot, a.bytes, flag); }));
+            [&](char *slot) {
+                reference::ipv6_addr_text(slot, ipv6_text_slot_size, a.bytes, flag);
+            }));
         ASSERT_TRUE(matches_reference(
             ipv6_pool(), noise(), [&] { return ipv6_prefix_str(&a, len, flag); },
-            [&](char *slot) { addr_text_ref::ipv6_prefix(slot, a.bytes, len, flag); }))
+            [&](char *slot) {
+                reference::ipv6_prefix_text(slot, ipv6_text_slot_size, a.bytes, len, flag);
+            }))
             << " /" << len;
         ASSERT_TRUE(matches_reference(
             ipv6_pool(), noise(), [&] { return ipv6_adj_str(&a, adj); },
-            [&](char *slot) { addr_text_ref::ipv6_adj(slot, a.bytes, adj); }))
+            [&](char *slot) { reference::ipv6_adj_text(slot, ipv6_text_slot_size, a.bytes, adj); }))
             << " :" << adj;
     }
 }
