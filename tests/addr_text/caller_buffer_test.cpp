@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "boundary_cases.h"
 #include "caller_buffer_check.h"
+#include "ipv6_examples.h"
 #include "plovikutils.h"
 #include "pool_check.h"
 #include "reference/ipv4_mac_text.h"
@@ -21,6 +23,9 @@
 namespace {
 
 using addr_text_test::adjacency_boundaries;
+using addr_text_test::Example;
+using addr_text_test::examples;
+using addr_text_test::from_blocks;
 using addr_text_test::ip;
 using addr_text_test::ip_pool;
 using addr_text_test::ipv4_boundaries;
@@ -127,30 +132,24 @@ TEST(CallerBufferMac, EveryTextAtEverySizeAndTheNullMac) {
         [](char *b, size_t n) { reference::mac_text(b, n, nullptr); }));
 }
 
-const ipv6_addr ipv6_cases[] = {
-    v6({0, 0, 0, 0, 0, 0, 0, 0}),
-    v6({0, 0, 0, 0, 0, 0, 0, 1}),
-    v6({0, 0, 0, 0, 0, 0, 0, 2}),
-    v6({0x2001, 0x0db8, 0, 0, 0, 0, 0, 1}),
-    v6({0x2001, 0x0db8, 0, 0, 0, 0, 0, 0}),
-    v6({0xfe80, 0, 0, 0, 0x0202, 0xb3ff, 0xfe1e, 0x8329}),
-    v6({0, 0, 0, 0, 0, 0xffff, 0x0102, 0x0304}),
-    v6({1, 0, 1, 1, 1, 1, 1, 1}),
-    v6({0x0001, 0, 0, 0x0100, 0x0100, 0, 0, 0x0100}),
-    v6({0x1200, 0, 0, 0x0012, 0x1200, 0, 0, 0x0012}),
-    v6({0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff}),
-    v6({0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0}),
+// The worked examples, and the longest text with a fold at its end.
+const Example also_at_every_size[] = {
+    {"ffff ffff ffff ffff ffff ffff ffff 0000",
+     "ffff:ffff:ffff:ffff:ffff:ffff:ffff::", "ffff:ffff:ffff:ffff:ffff:ffff:ffff:0"},
 };
 
 TEST(CallerBufferIpv6, EveryTextAtEverySize) {
-    for (const ipv6_addr &addr : ipv6_cases) {
+    std::vector<Example> cases(std::begin(examples), std::end(examples));
+    cases.insert(cases.end(), std::begin(also_at_every_size), std::end(also_at_every_size));
+    for (const Example &e : cases) {
+        const ipv6_addr addr = from_blocks(e.bytes);
         const ipv6_addr *a = &addr;
         for (int32_t flag : {0, 1, -7}) {
             ASSERT_TRUE(same_as_snprintf_at_every_size(
                 PLOVIKUTILS_IPV6_ADDR_STR_SIZE,
                 [=](char *b, size_t n) { return ipv6_addr_str_r(a, flag, b, n); },
                 [=](char *b, size_t n) { reference::ipv6_addr_text(b, n, a->bytes, flag); }))
-                << reference::ipv6_text(a->bytes, 0) << " flag " << flag;
+                << e.bytes << " flag " << flag;
             for (int32_t len : prefix_len_boundaries) {
                 ASSERT_TRUE(same_as_snprintf_at_every_size(
                     PLOVIKUTILS_IPV6_PREFIX_STR_SIZE,
@@ -158,7 +157,7 @@ TEST(CallerBufferIpv6, EveryTextAtEverySize) {
                     [=](char *b, size_t n) {
                         reference::ipv6_prefix_text(b, n, a->bytes, len, flag);
                     }))
-                    << reference::ipv6_text(a->bytes, 0) << " /" << len << " flag " << flag;
+                    << e.bytes << " /" << len << " flag " << flag;
             }
         }
         for (uint32_t adj : adjacency_boundaries) {
@@ -166,7 +165,7 @@ TEST(CallerBufferIpv6, EveryTextAtEverySize) {
                 PLOVIKUTILS_IPV6_ADJ_STR_SIZE,
                 [=](char *b, size_t n) { return ipv6_adj_str_r(a, adj, b, n); },
                 [=](char *b, size_t n) { reference::ipv6_adj_text(b, n, a->bytes, adj); }))
-                << reference::ipv6_text(a->bytes, 0) << " :" << adj;
+                << e.bytes << " :" << adj;
         }
     }
 }
@@ -243,7 +242,7 @@ TEST_F(PoolsTest, CallerBufferFormsTouchNoPool) {
                                 ipv6_address_string + sizeof ipv6_address_string);
     char buf[64];
     const mac_addr mac = {{1, 2, 3, 4, 5, 6}};
-    const ipv6_addr a = ipv6_cases[3];
+    const ipv6_addr a = from_blocks(examples[4].bytes);
     ip_addr_str_r(ip(10, 0, 0, 1), buf, sizeof buf);
     ip_prefix_str_r(ip(10, 0, 0, 0), 8, buf, sizeof buf);
     ip_adj_str_r(ip(10, 0, 0, 1), 0x1f, buf, 5);
