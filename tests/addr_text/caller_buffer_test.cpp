@@ -5,11 +5,9 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "boundary_cases.h"
