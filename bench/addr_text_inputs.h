@@ -5,10 +5,10 @@
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <random>
 
 #include "plovikutils.h"
+#include "reference/ipv6_text.h"
 
 namespace addr_text_bench {
 
@@ -23,23 +23,13 @@ struct Inputs {
     std::array<ipv6_addr, input_count> ipv6_doc;
 };
 
-inline ipv6_addr v6(std::initializer_list<unsigned> groups) {
-    ipv6_addr a{};
-    unsigned k = 0;
-    for (unsigned g : groups) {
-        a.bytes[2 * k] = static_cast<uint8_t>(g >> 8);
-        a.bytes[2 * k + 1] = static_cast<uint8_t>(g);
-        ++k;
-    }
-    return a;
-}
-
 // What a routing table shows: private and public IPv4 with the usual prefix
 // lengths and small adjacency numbers; IPv6 documentation, link-local,
 // multicast, mapped and fully populated global addresses. `ipv6_doc` holds
 // addresses of 2001:db8::/32 with one to three nonzero groups after the
 // prefix, of one to four digits, the common shape of a configured address.
 inline Inputs make_inputs() {
+    using reference::v6;
     std::mt19937 rng(7);
     Inputs in{};
     const ipv6_addr v6_samples[] = {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <random>
 
-#include "addr_math/mask_reference.h"
+#include "reference/masks.h"
 #include "plovikutils.h"
 
 namespace {
@@ -27,7 +27,7 @@ std::array<uint32_t, input_count> make_ipv4_masks() {
         if (gen() % 8 == 0) {
             m = static_cast<uint32_t>(gen());
         } else {
-            m = mask_ref::ip_bitstomask(lengths[gen() % sizeof lengths]);
+            m = reference::ip_bitstomask(lengths[gen() % sizeof lengths]);
         }
     }
     return out;
@@ -36,7 +36,7 @@ std::array<uint32_t, input_count> make_ipv4_masks() {
 std::array<uint32_t, input_count> make_ipv4_lengths() {
     const auto masks = make_ipv4_masks();
     std::array<uint32_t, input_count> out{};
-    for (std::size_t i = 0; i < input_count; ++i) out[i] = mask_ref::ip_masktobits(masks[i]);
+    for (std::size_t i = 0; i < input_count; ++i) out[i] = reference::ip_masktobits(masks[i]);
     return out;
 }
 
@@ -51,7 +51,7 @@ std::array<ipv6_addr, input_count> make_ipv6_masks() {
         if (gen() % 8 == 0) {
             for (auto &b : m.bytes) b = static_cast<uint8_t>(gen() >> 24);
         } else {
-            mask_ref::ipv6_bits_to_mask(lengths[gen() % sizeof lengths], m.bytes);
+            reference::ipv6_bits_to_mask(lengths[gen() % sizeof lengths], m.bytes);
         }
     }
     return out;
@@ -61,24 +61,24 @@ std::array<uint32_t, input_count> make_ipv6_lengths() {
     const auto masks = make_ipv6_masks();
     std::array<uint32_t, input_count> out{};
     for (std::size_t i = 0; i < input_count; ++i)
-        out[i] = mask_ref::ipv6_mask_to_bits(masks[i].bytes);
+        out[i] = reference::ipv6_mask_to_bits(masks[i].bytes);
     return out;
 }
 
 [[gnu::noinline]] int loop_is_mask_contiguous(uint32_t m) {
-    return mask_ref::ip_is_mask_contiguous(m);
+    return reference::ip_is_mask_contiguous(m);
 }
 [[gnu::noinline]] uint8_t loop_masktobits(uint32_t m) {
-    return mask_ref::ip_masktobits(m);
+    return reference::ip_masktobits(m);
 }
 [[gnu::noinline]] uint32_t loop_bitstomask(uint32_t n) {
-    return mask_ref::ip_bitstomask(n);
+    return reference::ip_bitstomask(n);
 }
 [[gnu::noinline]] uint8_t loop_ipv6_mask_to_bits(const ipv6_addr *m) {
-    return mask_ref::ipv6_mask_to_bits(m->bytes);
+    return reference::ipv6_mask_to_bits(m->bytes);
 }
 [[gnu::noinline]] void loop_ipv6_bits_to_mask(uint32_t n, ipv6_addr *m) {
-    mask_ref::ipv6_bits_to_mask(n, m->bytes);
+    reference::ipv6_bits_to_mask(n, m->bytes);
 }
 
 template <typename Fn>

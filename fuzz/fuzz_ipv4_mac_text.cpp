@@ -11,6 +11,8 @@
 
 #include <plovikutils.h>
 
+#include "reference/ipv4_mac_text.h"
+
 namespace {
 
 constexpr size_t ip_slot = PLOVIKUTILS_IP_TEXT_SLOT_SIZE;
@@ -27,23 +29,20 @@ void check_ipv4_text(int kind, ip_addr addr, int32_t prefix, uint32_t adj) {
     uint32_t counter = ip_prefix_string_next;
     char *slot = ip_prefix_string + ip_slot * (counter % 4);
 
-    unsigned o1 = addr >> 24, o2 = addr >> 16 & 0xFF, o3 = addr >> 8 & 0xFF, o4 = addr & 0xFF;
     char want[ip_slot];
     char *got;
     char sep;
     if (kind == 0) {
         got = ip_addr_str(addr);
-        std::snprintf(want, sizeof want, "%u.%u.%u.%u", o1, o2, o3, o4);
+        reference::ip_addr_text(want, sizeof want, addr);
         sep = '\0';
     } else if (kind == 1) {
         got = ip_prefix_str(addr, prefix);
-        std::snprintf(want, sizeof want, "%u.%u.%u.%u/%d", o1, o2, o3, o4,
-                      static_cast<int>(prefix));
+        reference::ip_prefix_text(want, sizeof want, addr, prefix);
         sep = '/';
     } else {
         got = ip_adj_str(addr, adj);
-        std::snprintf(want, sizeof want, "%u.%u.%u.%u:%x", o1, o2, o3, o4,
-                      static_cast<unsigned>(adj));
+        reference::ip_adj_text(want, sizeof want, addr, adj);
         sep = ':';
     }
 
@@ -75,13 +74,12 @@ void check_mac_text(const uint8_t *bytes) {
     char *slot = mac_addr_string + mac_slot * (counter % 4);
 
     mac_addr mac;
-    char want[mac_slot] = "";
+    char want[mac_slot];
+    reference::mac_text(want, sizeof want, bytes);  // the empty text for none
     char *got;
     if (bytes != nullptr) {
         std::memcpy(mac.bytes, bytes, 6);
         got = mac_addr_str(&mac);
-        std::snprintf(want, sizeof want, "%02x%02x.%02x%02x.%02x%02x", bytes[0], bytes[1], bytes[2],
-                      bytes[3], bytes[4], bytes[5]);
         FUZZ_CHECK(std::strlen(got) == 14);
         FUZZ_CHECK(std::memcmp(mac.bytes, bytes, 6) == 0);
     } else {

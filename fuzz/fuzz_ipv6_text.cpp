@@ -4,86 +4,21 @@
 // inside it, the counter moved by exactly one and the other slots are
 // untouched; the address part parses back with inet_pton to the address
 // given, compressed or not; a compressed text holds one "::" that stands
-// for a longest run of zero groups; and the whole text equals the one built
-// here by following the group table step by step.
+// for a longest run of zero groups; and the whole text equals the plain
+// reference's, which follows the group table step by step.
 #include "fuzz_support.h"
 
 #include <arpa/inet.h>
 
 #include <plovikutils.h>
 
+#include "reference/ipv6_text.h"
+
 namespace {
 
 constexpr size_t slot_size = PLOVIKUTILS_IPV6_TEXT_SLOT_SIZE;
 
-unsigned group(const uint8_t *b, int k) {
-    return static_cast<unsigned>(b[2 * k] << 8 | b[2 * k + 1]);
-}
-
-// The run test for zero group k: no later run of zero bytes is longer than
-// the one that starts at byte 2k.
-bool run_test(const uint8_t *b, int k) {
-    int first = -1, longest = 0, run = 0;
-    for (int i = 2 * k; i < 16; ++i) {
-        if (b[i] == 0) {
-            ++run;
-        }
-        if (b[i] != 0 || i == 15) {
-            if (first < 0)
-                first = run;
-            if (run > longest)
-                longest = run;
-            run = 0;
-        }
-    }
-    return first >= longest;
-}
-
-// The address text written out from the rules, one group at a time.
-void reference_text(const uint8_t *b, int32_t flag, char *out, size_t out_size) {
-    bool all_zero = true;
-    for (int i = 0; i < 16; ++i) all_zero = all_zero && b[i] == 0;
-    bool loopback = true;
-    for (int i = 0; i < 15; ++i) loopback = loopback && b[i] == 0;
-    loopback = loopback && b[15] == 1;
-    if (all_zero) {
-        std::snprintf(out, out_size, "0::");
-        return;
-    }
-    if (loopback) {
-        std::snprintf(out, out_size, "::1");
-        return;
-    }
-    enum { before, inside, after } state = before;
-    size_t len = 0;
-    auto put = [&](int k) {
-        len += static_cast<size_t>(
-            std::snprintf(out + len, out_size - len, "%x%s", group(b, k), k == 7 ? "" : ":"));
-    };
-    out[0] = '\0';
-    for (int k = 0; k < 8; ++k) {
-        unsigned g = group(b, k);
-        if (flag == 0) {
-            put(k);
-        } else if (g != 0) {
-            if (state == inside)
-                state = after;
-            put(k);
-        } else if (state == before) {
-            if (run_test(b, k)) {
-                len += static_cast<size_t>(
-                    std::snprintf(out + len, out_size - len, "%s", k == 0 ? "::" : ":"));
-                state = inside;
-            } else {
-                put(k);
-            }
-        } else if (state == after) {
-            put(k);
-        }
-    }
-}
-
-// Properties of the address text that do not depend on the table above.
+// Properties of the address text that do not depend on the group table.
 void check_address_text(const char *text, const uint8_t *b, int32_t flag) {
     size_t n = std::strlen(text);
     FUZZ_CHECK(n >= 3 && n <= 39);
@@ -106,12 +41,7 @@ void check_address_text(const char *text, const uint8_t *b, int32_t flag) {
         p += digits;
     }
 
-    int longest = 0, run = 0;
-    for (int k = 0; k < 8; ++k) {
-        run = group(b, k) == 0 ? run + 1 : 0;
-        if (run > longest)
-            longest = run;
-    }
+    const int longest = reference::longest_zero_group_run(b);
     if (std::strcmp(text, "0::") == 0 || std::strcmp(text, "::1") == 0)
         return;
     if (flag == 0 || longest == 0) {
@@ -135,24 +65,22 @@ void check_call(Call call, const uint8_t *bytes, int32_t flag, int32_t value) {
         std::memcpy(addr.bytes, bytes, 16);
     const ipv6_addr *arg = bytes != nullptr ? &addr : nullptr;
 
-    char address[64] = "";  // a null address gives the empty text
-    if (bytes != nullptr)
-        reference_text(bytes, call == Call::adj ? 1 : flag, address, sizeof address);
+    // A null address gives the empty address text.
     char want[slot_size];
     char *got;
     switch (call) {
     case Call::addr:
         got = ipv6_addr_str(arg, flag);
-        std::snprintf(want, sizeof want, "%s", address);
+        reference::ipv6_addr_text(want, sizeof want, bytes, flag);
         break;
     case Call::prefix:
         got = ipv6_prefix_str(arg, value, flag);
-        std::snprintf(want, sizeof want, "%s/%d", address, static_cast<int>(value));
+        reference::ipv6_prefix_text(want, sizeof want, bytes, value, flag);
         break;
     case Call::adj:
     default:
         got = ipv6_adj_str(arg, static_cast<uint32_t>(value));
-        std::snprintf(want, sizeof want, "%s:%x", address, static_cast<unsigned>(value));
+        reference::ipv6_adj_text(want, sizeof want, bytes, static_cast<uint32_t>(value));
         break;
     }
 

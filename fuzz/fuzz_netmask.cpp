@@ -1,43 +1,24 @@
-// IPv4 and IPv6 netmasks and the IPv6 address operations against bit-by-bit
-// formulations. The IPv6 values live between guard bytes so that a write
-// past the 16 bytes of an address is seen even where it stays inside the
-// harness's own storage.
+// IPv4 and IPv6 netmasks and the IPv6 address operations against the plain
+// bit-by-bit references. The IPv6 values live between guard bytes so that a
+// write past the 16 bytes of an address is seen even where it stays inside
+// the harness's own storage.
 #include "fuzz_support.h"
 
 #include <plovikutils.h>
+
+#include "reference/masks.h"
 
 namespace {
 
 // ---- IPv4 ----------------------------------------------------------------
 
-uint32_t plain_masktobits(uint32_t m) {
-    if (m == 0)
-        return 0;
-    uint32_t t = 0;
-    while ((m >> t & 1u) == 0) ++t;
-    return 32 - t;
-}
-
-uint32_t plain_bitstomask(uint32_t n) {
-    uint32_t m = 0;
-    for (uint32_t b = 0; b < n && b < 32; ++b) m |= 0x80000000u >> b;
-    return m;
-}
-
-int plain_contiguous(uint32_t m) {
-    for (uint32_t n = 0; n <= 32; ++n)
-        if (m == plain_bitstomask(n))
-            return 1;
-    return 0;
-}
-
 void check_ipv4(uint32_t mask, uint32_t len) {
-    FUZZ_CHECK(ip_masktobits(mask) == plain_masktobits(mask));
-    FUZZ_CHECK(ip_is_mask_contiguous(mask) == plain_contiguous(mask));
+    FUZZ_CHECK(ip_masktobits(mask) == reference::ip_masktobits(mask));
+    FUZZ_CHECK(ip_is_mask_contiguous(mask) == reference::ip_is_mask_contiguous(mask));
 
     // Lengths above 32 are outside the domain; the library gives all ones.
     uint32_t m = ip_bitstomask(len);
-    FUZZ_CHECK(m == (len > 32 ? 0xFFFFFFFFu : plain_bitstomask(len)));
+    FUZZ_CHECK(m == (len > 32 ? 0xFFFFFFFFu : reference::ip_bitstomask(len)));
     if (len <= 32) {
         FUZZ_CHECK(ip_masktobits(m) == len);
         FUZZ_CHECK(ip_is_mask_contiguous(m) == 1);
@@ -72,17 +53,6 @@ bool guards_intact(const Guarded &g) {
     return true;
 }
 
-bool bit_of(const uint8_t *bytes, uint32_t i) {  // i = 0 is the top bit of byte 0
-    return (bytes[i / 8] >> (7 - i % 8) & 1u) != 0;
-}
-
-uint32_t plain_mask_to_bits(const uint8_t *bytes) {
-    for (uint32_t t = 0; t < 128; ++t)
-        if (bit_of(bytes, 127 - t))
-            return 128 - t;
-    return 0;
-}
-
 void check_ipv6(const uint8_t *a, const uint8_t *b, uint32_t len) {
     Guarded ga, gb;
     guard(ga, a);
@@ -94,12 +64,13 @@ void check_ipv6(const uint8_t *a, const uint8_t *b, uint32_t len) {
     guard(gm, b);
     ipv6_bits_to_mask(len, &gm.addr);
     FUZZ_CHECK(guards_intact(gm));
-    for (uint32_t i = 0; i < 128; ++i)
-        FUZZ_CHECK(bit_of(gm.addr.bytes, i) == (len > 128 || i < len));
+    uint8_t want[16];
+    reference::ipv6_bits_to_mask(len > 128 ? 128 : len, want);
+    FUZZ_CHECK(std::memcmp(gm.addr.bytes, want, 16) == 0);
     if (len <= 128)
         FUZZ_CHECK(ipv6_mask_to_bits(&gm.addr) == len);
 
-    FUZZ_CHECK(ipv6_mask_to_bits(&ga.addr) == plain_mask_to_bits(a));
+    FUZZ_CHECK(ipv6_mask_to_bits(&ga.addr) == reference::ipv6_mask_to_bits(a));
 
     bool zero = true;
     for (int i = 0; i < 16; ++i) zero = zero && a[i] == 0;
@@ -145,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     check_ipv4(mask, len4);
     // Masks near the contiguous ones are the interesting ones: try the
     // input as given and as the nearest contiguous mask with a bit flipped.
-    uint32_t near = plain_bitstomask(mask % 33) ^ (len4 < 32 ? 1u << len4 : 0u);
+    uint32_t near = reference::ip_bitstomask(mask % 33) ^ (len4 < 32 ? 1u << len4 : 0u);
     check_ipv4(near, len4);
 
     check_ipv6(a, b, len6);

@@ -9,7 +9,12 @@
 
 namespace {
 
-using namespace plovikutils::detail;
+using plovikutils::detail::put_i32_dec;
+using plovikutils::detail::put_ipv4_head_spill2;
+using plovikutils::detail::put_octet_dot;
+using plovikutils::detail::put_octet_dot_spill2;
+using plovikutils::detail::put_u32_hex_end;
+using plovikutils::detail::write_cut;
 
 constexpr std::size_t slot_size = PLOVIKUTILS_IP_TEXT_SLOT_SIZE;
 constexpr uint32_t slot_mask = PLOVIKUTILS_IP_TEXT_SLOTS - 1;
@@ -22,14 +27,14 @@ static_assert(PLOVIKUTILS_IP_ADJ_STR_SIZE == address_longest + 1 + 8 + 1, "\":ff
 // Prefix lengths of up to two digits and adjacencies of up to seven fit a
 // 24-byte slot after any address; a buffer of the header's size fits every
 // text.
-constexpr std::size_t short_prefix_size = address_longest + 1 + 2 + 1;
-constexpr std::size_t short_adj_size = address_longest + 1 + 7 + 1;
-static_assert(slot_size >= short_prefix_size && slot_size >= short_adj_size);
+constexpr std::size_t two_digit_prefix_size = address_longest + 1 + 2 + 1;
+constexpr std::size_t seven_digit_adj_size = address_longest + 1 + 7 + 1;
+static_assert(slot_size >= two_digit_prefix_size && slot_size >= seven_digit_adj_size);
 
-bool is_short_prefix(int32_t prefix_len) {
+bool is_from_0_to_99(int32_t prefix_len) {
     return static_cast<uint32_t>(prefix_len) < 100;
 }
-bool is_short_adj(uint32_t adjacency) {
+bool has_at_most_seven_digits(uint32_t adjacency) {
     return adjacency < 0x10000000u;
 }
 
@@ -54,7 +59,7 @@ char *prefix_text(char *buf, std::size_t size, ip_addr addr, int32_t prefix_len)
         return p;
     };
     return write_cut<PLOVIKUTILS_IP_PREFIX_STR_SIZE>(
-        buf, size, is_short_prefix(prefix_len) && size >= short_prefix_size, write);
+        buf, size, is_from_0_to_99(prefix_len) && size >= two_digit_prefix_size, write);
 }
 
 char *adj_text(char *buf, std::size_t size, ip_addr addr, uint32_t adjacency) {
@@ -64,7 +69,7 @@ char *adj_text(char *buf, std::size_t size, ip_addr addr, uint32_t adjacency) {
         return put_u32_hex_end(p, adjacency);
     };
     return write_cut<PLOVIKUTILS_IP_ADJ_STR_SIZE>(
-        buf, size, is_short_adj(adjacency) && size >= short_adj_size, write);
+        buf, size, has_at_most_seven_digits(adjacency) && size >= seven_digit_adj_size, write);
 }
 
 // The slot the counter selects; the shared counter advances once per text.

@@ -13,7 +13,12 @@
 
 namespace {
 
-using namespace plovikutils::detail;
+using plovikutils::detail::hex_digit_count;
+using plovikutils::detail::load_be32;
+using plovikutils::detail::put_group_hex;
+using plovikutils::detail::put_i32_dec;
+using plovikutils::detail::put_u32_hex_end;
+using plovikutils::detail::write_cut;
 
 constexpr std::size_t slot_size = PLOVIKUTILS_IPV6_TEXT_SLOT_SIZE;
 constexpr uint32_t slot_mask = PLOVIKUTILS_IPV6_TEXT_SLOTS - 1;
@@ -78,7 +83,7 @@ char *put_group_colon(char *p, const uint8_t *b, unsigned k) {
 
 // The all-zero address and ::1 have texts of their own. Whole words are
 // compared with zero, which is the same on either byte order.
-bool fixed_text(const uint8_t *b) {
+bool has_fixed_text(const uint8_t *b) {
     uint32_t w0, w1, w2;
     std::memcpy(&w0, b, 4);
     std::memcpy(&w1, b + 4, 4);
@@ -94,7 +99,7 @@ char *put_ipv6(char *p, const ipv6_addr *addr, bool compress) {
         return p;
     }
     const uint8_t *b = addr->bytes;
-    if (fixed_text(b)) {
+    if (has_fixed_text(b)) {
         std::memcpy(p, b[15] == 0 ? "0::" : "::1", 4);
         return p + 3;
     }
@@ -121,15 +126,15 @@ char *put_ipv6(char *p, const ipv6_addr *addr, bool compress) {
 
 // Prefix lengths of up to three digits and adjacencies of up to four fit a
 // 45-byte slot after any address.
-bool is_short_prefix(int32_t prefix_len) {
+bool is_from_0_to_999(int32_t prefix_len) {
     return static_cast<uint32_t>(prefix_len) < 1000;
 }
-bool is_short_adj(uint32_t adjacency) {
+bool has_at_most_four_digits(uint32_t adjacency) {
     return adjacency < 0x10000u;
 }
-constexpr std::size_t short_prefix_size = address_longest + 1 + 3 + 1;
-constexpr std::size_t short_adj_size = address_longest + 1 + 4 + 1;
-static_assert(slot_size >= short_prefix_size && slot_size >= short_adj_size);
+constexpr std::size_t three_digit_prefix_size = address_longest + 1 + 3 + 1;
+constexpr std::size_t four_digit_adj_size = address_longest + 1 + 4 + 1;
+static_assert(slot_size >= three_digit_prefix_size && slot_size >= four_digit_adj_size);
 
 char *addr_text(char *buf, std::size_t size, const ipv6_addr *addr, bool compress) {
     return write_cut<PLOVIKUTILS_IPV6_ADDR_STR_SIZE>(
@@ -137,7 +142,7 @@ char *addr_text(char *buf, std::size_t size, const ipv6_addr *addr, bool compres
 }
 
 std::size_t prefix_suffix_longest(int32_t prefix_len) {
-    return 1 + (is_short_prefix(prefix_len) ? 3 : 11);
+    return 1 + (is_from_0_to_999(prefix_len) ? 3 : 11);
 }
 
 std::size_t adj_suffix_longest(uint32_t adjacency) {
@@ -182,13 +187,13 @@ char *ipv6_addr_str_r(const ipv6_addr *addr, int32_t compress, char *buf, size_t
 char *ipv6_prefix_str_r(const ipv6_addr *addr, int32_t prefix_len, int32_t compress, char *buf,
                         size_t size) {
     return write_cut<PLOVIKUTILS_IPV6_PREFIX_STR_SIZE>(
-        buf, size, is_short_prefix(prefix_len) && size >= short_prefix_size,
+        buf, size, is_from_0_to_999(prefix_len) && size >= three_digit_prefix_size,
         [=](char *p) { return put_prefix_suffix(put_ipv6(p, addr, compress != 0), prefix_len); });
 }
 
 char *ipv6_adj_str_r(const ipv6_addr *addr, uint32_t adjacency, char *buf, size_t size) {
     return write_cut<PLOVIKUTILS_IPV6_ADJ_STR_SIZE>(
-        buf, size, is_short_adj(adjacency) && size >= short_adj_size,
+        buf, size, has_at_most_four_digits(adjacency) && size >= four_digit_adj_size,
         [=](char *p) { return put_adj_suffix(put_ipv6(p, addr, true), adjacency); });
 }
 

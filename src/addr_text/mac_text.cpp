@@ -10,7 +10,8 @@
 
 namespace {
 
-using namespace plovikutils::detail;
+using plovikutils::detail::put_hex_byte;
+using plovikutils::detail::write_cut;
 
 constexpr std::size_t slot_size = PLOVIKUTILS_MAC_TEXT_SLOT_SIZE;
 constexpr uint32_t slot_mask = PLOVIKUTILS_MAC_TEXT_SLOTS - 1;

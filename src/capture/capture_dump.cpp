@@ -3,19 +3,22 @@
 
 #include <cstdio>
 
-namespace d = plovikutils::detail;
+using plovikutils::detail::for_each_record;
+using plovikutils::detail::group_count;
+using plovikutils::detail::group_separator;
+using plovikutils::detail::group_value;
 
 extern "C" {
 
 void capture_dump(const capture_buf *buf) {
     if (buf == nullptr)
         return;
-    d::for_each_record(buf, [](uint16_t type, uint16_t length, const unsigned char *data) {
+    for_each_record(buf, [](uint16_t type, uint16_t length, const unsigned char *data) {
         std::printf("\nTYPE %d LENGTH %d\n", int{type}, int{length});
-        const uint32_t groups = d::group_count(length);
+        const uint32_t groups = group_count(length);
         for (uint32_t k = 0; k < groups; ++k) {
-            std::printf("%s", d::group_separator(k));
-            std::printf("%08x", static_cast<unsigned>(d::group_value(data + 4u * k)));
+            std::printf("%s", group_separator(k));
+            std::printf("%08x", static_cast<unsigned>(group_value(data + 4u * k)));
         }
         std::putchar('\n');
     });

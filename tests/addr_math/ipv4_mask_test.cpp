@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-#include "mask_reference.h"
+#include "reference/masks.h"
 #include "plovikutils.h"
 
 namespace {
@@ -76,7 +76,7 @@ TEST(Ipv4MaskContiguous, KnownMasks) {
 TEST(Ipv4Mask, EveryLengthRoundTrips) {
     for (uint32_t n = 0; n <= 32; ++n) {
         const uint32_t mask = ip_bitstomask(n);
-        EXPECT_EQ(mask, mask_ref::ip_bitstomask(n)) << "length " << n;
+        EXPECT_EQ(mask, reference::ip_bitstomask(n)) << "length " << n;
         EXPECT_EQ(ip_masktobits(mask), n) << "length " << n;
         EXPECT_EQ(ip_is_mask_contiguous(mask), 1) << "length " << n;
     }
@@ -87,13 +87,13 @@ TEST(Ipv4Mask, EveryLengthRoundTrips) {
 // (All 2^32 masks are compared in the exhaustive test.)
 TEST(Ipv4Mask, NearContiguousMasksMatchPlainLoops) {
     for (uint32_t n = 0; n <= 32; ++n) {
-        const uint32_t base = mask_ref::ip_bitstomask(n);
+        const uint32_t base = reference::ip_bitstomask(n);
         for (unsigned i = 0; i < 32; ++i)
             for (unsigned j = i; j < 32; ++j) {
                 const uint32_t m = base ^ (1u << i) ^ (i == j ? 0u : 1u << j);
-                ASSERT_EQ(ip_is_mask_contiguous(m), mask_ref::ip_is_mask_contiguous(m))
+                ASSERT_EQ(ip_is_mask_contiguous(m), reference::ip_is_mask_contiguous(m))
                     << std::hex << "mask 0x" << m;
-                ASSERT_EQ(ip_masktobits(m), mask_ref::ip_masktobits(m))
+                ASSERT_EQ(ip_masktobits(m), reference::ip_masktobits(m))
                     << std::hex << "mask 0x" << m;
             }
     }
@@ -107,8 +107,8 @@ TEST(Ipv4Mask, RandomMasksMatchPlainLoops) {
         const uint32_t r = static_cast<uint32_t>(gen());
         const unsigned cut = static_cast<unsigned>(gen() % 33u);
         const uint32_t m = cut == 32 ? 0u : r & (0xFFFFFFFFu << cut);
-        ASSERT_EQ(ip_masktobits(m), mask_ref::ip_masktobits(m)) << std::hex << "mask 0x" << m;
-        ASSERT_EQ(ip_is_mask_contiguous(m), mask_ref::ip_is_mask_contiguous(m))
+        ASSERT_EQ(ip_masktobits(m), reference::ip_masktobits(m)) << std::hex << "mask 0x" << m;
+        ASSERT_EQ(ip_is_mask_contiguous(m), reference::ip_is_mask_contiguous(m))
             << std::hex << "mask 0x" << m;
     }
 }

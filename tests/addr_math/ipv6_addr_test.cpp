@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "mask_reference.h"
+#include "reference/masks.h"
 #include "plovikutils.h"
 
 namespace {
@@ -83,7 +83,7 @@ TEST(Ipv6BitsToMask, LengthZeroClearsAllOnes) {
 TEST(Ipv6BitsToMask, EveryLengthMatchesPlainLoop) {
     for (uint32_t n = 0; n <= 128; ++n) {
         Bytes want;
-        mask_ref::ipv6_bits_to_mask(n, want.data());
+        reference::ipv6_bits_to_mask(n, want.data());
         Bytes pattern;
         pattern.fill(0xA5);
         ipv6_addr m = make_addr(pattern);
@@ -110,7 +110,7 @@ TEST(Ipv6BitsToMask, WritesOnlyItsSixteenBytes) {
             EXPECT_EQ(g.raw[32 + i], 0x5A) << "length " << n << ", byte after " << i;
         }
         Bytes want;
-        mask_ref::ipv6_bits_to_mask(n < 128 ? n : 128, want.data());
+        reference::ipv6_bits_to_mask(n < 128 ? n : 128, want.data());
         EXPECT_EQ(bytes_of(g.addrs[1]), want) << "length " << n;
     }
 }
@@ -153,12 +153,12 @@ TEST(Ipv6MaskToBits, EveryLengthRoundTrips) {
 TEST(Ipv6MaskToBits, StrayBitsMatchPlainLoop) {
     for (uint32_t n = 0; n <= 128; ++n) {
         Bytes base;
-        mask_ref::ipv6_bits_to_mask(n, base.data());
+        reference::ipv6_bits_to_mask(n, base.data());
         for (unsigned bit = 0; bit < 128; ++bit) {
             Bytes b = base;
             b[bit / 8] = static_cast<uint8_t>(b[bit / 8] ^ (0x80u >> (bit % 8)));
             const ipv6_addr m = make_addr(b);
-            ASSERT_EQ(ipv6_mask_to_bits(&m), mask_ref::ipv6_mask_to_bits(b.data())) << hex(b);
+            ASSERT_EQ(ipv6_mask_to_bits(&m), reference::ipv6_mask_to_bits(b.data())) << hex(b);
         }
     }
 }
@@ -176,7 +176,7 @@ TEST(Ipv6MaskToBits, RandomMasksMatchPlainLoop) {
             b[pos / 8] = static_cast<uint8_t>(b[pos / 8] & ~(0x80u >> (pos % 8)));
         }
         const ipv6_addr m = make_addr(b);
-        ASSERT_EQ(ipv6_mask_to_bits(&m), mask_ref::ipv6_mask_to_bits(b.data())) << hex(b);
+        ASSERT_EQ(ipv6_mask_to_bits(&m), reference::ipv6_mask_to_bits(b.data())) << hex(b);
     }
 }
 

@@ -5,58 +5,36 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <random>
-#include <string>
 #include <vector>
 
+#include "boundary_cases.h"
 #include "caller_buffer_check.h"
+#include "ipv6_examples.h"
 #include "plovikutils.h"
 #include "pool_check.h"
-#include "text_reference.h"
+#include "reference/ipv4_mac_text.h"
+#include "reference/ipv6_text.h"
 
 namespace {
 
-using namespace addr_text_test;
-
-constexpr ip_addr ip(unsigned a, unsigned b, unsigned c, unsigned d) {
-    return a << 24 | b << 16 | c << 8 | d;
-}
-
-ipv6_addr v6(std::initializer_list<unsigned> groups) {
-    ipv6_addr a{};
-    unsigned k = 0;
-    for (unsigned g : groups) {
-        a.bytes[2 * k] = static_cast<uint8_t>(g >> 8);
-        a.bytes[2 * k + 1] = static_cast<uint8_t>(g);
-        ++k;
-    }
-    return a;
-}
-
-const ip_addr ipv4_cases[] = {0,
-                              ip(1, 2, 3, 4),
-                              ip(10, 0, 0, 1),
-                              ip(9, 99, 100, 0),
-                              ip(192, 168, 0, 1),
-                              ip(100, 10, 1, 255),
-                              ip(255, 255, 255, 255)};
-
-const int32_t prefix_cases[] = {INT32_MIN,   INT32_MIN + 1,
-                                -1000000000, -99999,
-                                -100,        -10,
-                                -1,          0,
-                                8,           9,
-                                10,          32,
-                                99,          100,
-                                128,         999,
-                                1000,        9999999,
-                                1000000000,  INT32_MAX};
-
-const uint32_t adjacency_cases[] = {0,         0x1,       0xf,        0x10,        0xff,
-                                    0x100,     0xffff,    0x10000,    0xfffff,     0xffffff,
-                                    0x1000000, 0xfffffff, 0x10000000, 0xabcdef01u, 0xffffffffu};
+using addr_text_test::adjacency_boundaries;
+using addr_text_test::Example;
+using addr_text_test::examples;
+using addr_text_test::from_blocks;
+using addr_text_test::ip;
+using addr_text_test::ip_pool;
+using addr_text_test::ipv4_boundaries;
+using addr_text_test::ipv6_pool;
+using addr_text_test::mac_pool;
+using addr_text_test::Pool;
+using addr_text_test::PoolsTest;
+using addr_text_test::prefix_len_boundaries;
+using addr_text_test::same_as_snprintf;
+using addr_text_test::same_as_snprintf_at_every_size;
+using reference::v6;
 
 TEST(CallerBufferSizes, AreTheLongestTextsWithTheirNul) {
     char buf[64];
@@ -86,23 +64,23 @@ TEST(CallerBufferSizes, AreTheLongestTextsWithTheirNul) {
 }
 
 TEST(CallerBufferIpv4, EveryTextAtEverySize) {
-    for (ip_addr a : ipv4_cases) {
+    for (ip_addr a : ipv4_boundaries) {
         ASSERT_TRUE(same_as_snprintf_at_every_size(
             PLOVIKUTILS_IP_ADDR_STR_SIZE, [=](char *b, size_t n) { return ip_addr_str_r(a, b, n); },
-            [=](char *b, size_t n) { ref_ip_addr(b, n, a); }))
+            [=](char *b, size_t n) { reference::ip_addr_text(b, n, a); }))
             << a;
-        for (int32_t len : prefix_cases) {
+        for (int32_t len : prefix_len_boundaries) {
             ASSERT_TRUE(same_as_snprintf_at_every_size(
                 PLOVIKUTILS_IP_PREFIX_STR_SIZE,
                 [=](char *b, size_t n) { return ip_prefix_str_r(a, len, b, n); },
-                [=](char *b, size_t n) { ref_ip_prefix(b, n, a, len); }))
+                [=](char *b, size_t n) { reference::ip_prefix_text(b, n, a, len); }))
                 << a << " /" << len;
         }
-        for (uint32_t adj : adjacency_cases) {
+        for (uint32_t adj : adjacency_boundaries) {
             ASSERT_TRUE(same_as_snprintf_at_every_size(
                 PLOVIKUTILS_IP_ADJ_STR_SIZE,
                 [=](char *b, size_t n) { return ip_adj_str_r(a, adj, b, n); },
-                [=](char *b, size_t n) { ref_ip_adj(b, n, a, adj); }))
+                [=](char *b, size_t n) { reference::ip_adj_text(b, n, a, adj); }))
                 << a << " :" << adj;
         }
     }
@@ -118,17 +96,17 @@ TEST(CallerBufferIpv4, EveryOctetValueInEveryPlace) {
             ASSERT_TRUE(same_as_snprintf(
                 PLOVIKUTILS_IP_ADDR_STR_SIZE, 0x5a,
                 [=](char *b, size_t n) { return ip_addr_str_r(a, b, n); },
-                [=](char *b, size_t n) { ref_ip_addr(b, n, a); }))
+                [=](char *b, size_t n) { reference::ip_addr_text(b, n, a); }))
                 << a;
             ASSERT_TRUE(same_as_snprintf(
                 PLOVIKUTILS_IP_PREFIX_STR_SIZE, 0x5a,
                 [=](char *b, size_t n) { return ip_prefix_str_r(a, 0, b, n); },
-                [=](char *b, size_t n) { ref_ip_prefix(b, n, a, 0); }))
+                [=](char *b, size_t n) { reference::ip_prefix_text(b, n, a, 0); }))
                 << a;
             ASSERT_TRUE(same_as_snprintf(
                 PLOVIKUTILS_IP_ADJ_STR_SIZE, 0x5a,
                 [=](char *b, size_t n) { return ip_adj_str_r(a, 5, b, n); },
-                [=](char *b, size_t n) { ref_ip_adj(b, n, a, 5); }))
+                [=](char *b, size_t n) { reference::ip_adj_text(b, n, a, 5); }))
                 << a;
         }
     }
@@ -144,52 +122,48 @@ TEST(CallerBufferMac, EveryTextAtEverySizeAndTheNullMac) {
         ASSERT_TRUE(same_as_snprintf_at_every_size(
             PLOVIKUTILS_MAC_ADDR_STR_SIZE,
             [=](char *b, size_t n) { return mac_addr_str_r(p, b, n); },
-            [=](char *b, size_t n) { ref_mac(b, n, p); }));
+            [=](char *b, size_t n) { reference::mac_text(b, n, p->bytes); }));
     }
     EXPECT_TRUE(same_as_snprintf_at_every_size(
         PLOVIKUTILS_MAC_ADDR_STR_SIZE,
         [](char *b, size_t n) { return mac_addr_str_r(nullptr, b, n); },
-        [](char *b, size_t n) { ref_mac(b, n, nullptr); }));
+        [](char *b, size_t n) { reference::mac_text(b, n, nullptr); }));
 }
 
-const ipv6_addr ipv6_cases[] = {
-    v6({0, 0, 0, 0, 0, 0, 0, 0}),
-    v6({0, 0, 0, 0, 0, 0, 0, 1}),
-    v6({0, 0, 0, 0, 0, 0, 0, 2}),
-    v6({0x2001, 0x0db8, 0, 0, 0, 0, 0, 1}),
-    v6({0x2001, 0x0db8, 0, 0, 0, 0, 0, 0}),
-    v6({0xfe80, 0, 0, 0, 0x0202, 0xb3ff, 0xfe1e, 0x8329}),
-    v6({0, 0, 0, 0, 0, 0xffff, 0x0102, 0x0304}),
-    v6({1, 0, 1, 1, 1, 1, 1, 1}),
-    v6({0x0001, 0, 0, 0x0100, 0x0100, 0, 0, 0x0100}),
-    v6({0x1200, 0, 0, 0x0012, 0x1200, 0, 0, 0x0012}),
-    v6({0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff}),
-    v6({0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0}),
+// The worked examples, and the longest text with a fold at its end.
+const Example also_at_every_size[] = {
+    {"ffff ffff ffff ffff ffff ffff ffff 0000",
+     "ffff:ffff:ffff:ffff:ffff:ffff:ffff::", "ffff:ffff:ffff:ffff:ffff:ffff:ffff:0"},
 };
 
 TEST(CallerBufferIpv6, EveryTextAtEverySize) {
-    for (const ipv6_addr &addr : ipv6_cases) {
+    std::vector<Example> cases(std::begin(examples), std::end(examples));
+    cases.insert(cases.end(), std::begin(also_at_every_size), std::end(also_at_every_size));
+    for (const Example &e : cases) {
+        const ipv6_addr addr = from_blocks(e.bytes);
         const ipv6_addr *a = &addr;
         for (int32_t flag : {0, 1, -7}) {
             ASSERT_TRUE(same_as_snprintf_at_every_size(
                 PLOVIKUTILS_IPV6_ADDR_STR_SIZE,
                 [=](char *b, size_t n) { return ipv6_addr_str_r(a, flag, b, n); },
-                [=](char *b, size_t n) { ref_ipv6_addr(b, n, a, flag); }))
-                << ipv6_text(a, 0) << " flag " << flag;
-            for (int32_t len : prefix_cases) {
+                [=](char *b, size_t n) { reference::ipv6_addr_text(b, n, a->bytes, flag); }))
+                << e.bytes << " flag " << flag;
+            for (int32_t len : prefix_len_boundaries) {
                 ASSERT_TRUE(same_as_snprintf_at_every_size(
                     PLOVIKUTILS_IPV6_PREFIX_STR_SIZE,
                     [=](char *b, size_t n) { return ipv6_prefix_str_r(a, len, flag, b, n); },
-                    [=](char *b, size_t n) { ref_ipv6_prefix(b, n, a, len, flag); }))
-                    << ipv6_text(a, 0) << " /" << len << " flag " << flag;
+                    [=](char *b, size_t n) {
+                        reference::ipv6_prefix_text(b, n, a->bytes, len, flag);
+                    }))
+                    << e.bytes << " /" << len << " flag " << flag;
             }
         }
-        for (uint32_t adj : adjacency_cases) {
+        for (uint32_t adj : adjacency_boundaries) {
             ASSERT_TRUE(same_as_snprintf_at_every_size(
                 PLOVIKUTILS_IPV6_ADJ_STR_SIZE,
                 [=](char *b, size_t n) { return ipv6_adj_str_r(a, adj, b, n); },
-                [=](char *b, size_t n) { ref_ipv6_adj(b, n, a, adj); }))
-                << ipv6_text(a, 0) << " :" << adj;
+                [=](char *b, size_t n) { reference::ipv6_adj_text(b, n, a->bytes, adj); }))
+                << e.bytes << " :" << adj;
         }
     }
 }
@@ -199,15 +173,15 @@ TEST(CallerBufferIpv6, NullAddress) {
     EXPECT_TRUE(same_as_snprintf_at_every_size(
         PLOVIKUTILS_IPV6_ADDR_STR_SIZE,
         [](char *b, size_t n) { return ipv6_addr_str_r(nullptr, 1, b, n); },
-        [](char *b, size_t n) { ref_ipv6_addr(b, n, nullptr, 1); }));
+        [](char *b, size_t n) { reference::ipv6_addr_text(b, n, nullptr, 1); }));
     EXPECT_TRUE(same_as_snprintf_at_every_size(
         PLOVIKUTILS_IPV6_PREFIX_STR_SIZE,
         [](char *b, size_t n) { return ipv6_prefix_str_r(nullptr, INT32_MIN, 0, b, n); },
-        [](char *b, size_t n) { ref_ipv6_prefix(b, n, nullptr, INT32_MIN, 0); }));
+        [](char *b, size_t n) { reference::ipv6_prefix_text(b, n, nullptr, INT32_MIN, 0); }));
     EXPECT_TRUE(same_as_snprintf_at_every_size(
         PLOVIKUTILS_IPV6_ADJ_STR_SIZE,
         [](char *b, size_t n) { return ipv6_adj_str_r(nullptr, 0x1f, b, n); },
-        [](char *b, size_t n) { ref_ipv6_adj(b, n, nullptr, 0x1f); }));
+        [](char *b, size_t n) { reference::ipv6_adj_text(b, n, nullptr, 0x1f); }));
 }
 
 // One group writer serves both forms, and the last group ends at the NUL:
@@ -224,19 +198,12 @@ TEST(CallerBufferIpv6, EveryGroupValueInEveryKindOfPlace) {
             ASSERT_TRUE(same_as_snprintf(
                 PLOVIKUTILS_IPV6_ADDR_STR_SIZE, 0x3c,
                 [=](char *b, size_t n) { return ipv6_addr_str_r(p, 0, b, n); },
-                [=](char *b, size_t n) {
-                    const uint8_t *x = p->bytes;
-                    std::snprintf(b, n, "%x:%x:%x:%x:%x:%x:%x:%x", addr_text_ref::group(x, 0),
-                                  addr_text_ref::group(x, 1), addr_text_ref::group(x, 2),
-                                  addr_text_ref::group(x, 3), addr_text_ref::group(x, 4),
-                                  addr_text_ref::group(x, 5), addr_text_ref::group(x, 6),
-                                  addr_text_ref::group(x, 7));
-                }))
+                [=](char *b, size_t n) { reference::ipv6_groups_text(b, n, p->bytes); }))
                 << "group " << k << " = " << g;
             ASSERT_TRUE(same_as_snprintf(
                 PLOVIKUTILS_IPV6_ADDR_STR_SIZE, 0x3c,
                 [=](char *b, size_t n) { return ipv6_addr_str_r(p, 1, b, n); },
-                [=](char *b, size_t n) { ref_ipv6_addr(b, n, p, 1); }))
+                [=](char *b, size_t n) { reference::ipv6_addr_text(b, n, p->bytes, 1); }))
                 << "group " << k << " = " << g << ", compressed";
         }
     }
@@ -253,11 +220,11 @@ TEST(CallerBufferIpv6, RandomAddressesAtEverySize) {
         ASSERT_TRUE(same_as_snprintf_at_every_size(
             PLOVIKUTILS_IPV6_PREFIX_STR_SIZE,
             [=](char *b, size_t n) { return ipv6_prefix_str_r(a, len, 1, b, n); },
-            [=](char *b, size_t n) { ref_ipv6_prefix(b, n, a, len, 1); }));
+            [=](char *b, size_t n) { reference::ipv6_prefix_text(b, n, a->bytes, len, 1); }));
         ASSERT_TRUE(same_as_snprintf_at_every_size(
             PLOVIKUTILS_IPV6_ADJ_STR_SIZE,
             [=](char *b, size_t n) { return ipv6_adj_str_r(a, adj, b, n); },
-            [=](char *b, size_t n) { ref_ipv6_adj(b, n, a, adj); }));
+            [=](char *b, size_t n) { reference::ipv6_adj_text(b, n, a->bytes, adj); }));
     }
 }
 
@@ -273,7 +240,7 @@ TEST_F(PoolsTest, CallerBufferFormsTouchNoPool) {
                                 ipv6_address_string + sizeof ipv6_address_string);
     char buf[64];
     const mac_addr mac = {{1, 2, 3, 4, 5, 6}};
-    const ipv6_addr a = ipv6_cases[3];
+    const ipv6_addr a = from_blocks(examples[4].bytes);
     ip_addr_str_r(ip(10, 0, 0, 1), buf, sizeof buf);
     ip_prefix_str_r(ip(10, 0, 0, 0), 8, buf, sizeof buf);
     ip_adj_str_r(ip(10, 0, 0, 1), 0x1f, buf, 5);

@@ -10,12 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "caller_buffer_check.h"
 #include "plovikutils.h"
+#include "reference/ipv4_mac_text.h"
+#include "reference/ipv6_text.h"
 
 namespace {
-
-using namespace addr_text_test;
 
 // Counts the texts that differ from the reference; each thread its own inputs.
 unsigned format_and_check(unsigned seed, int rounds) {
@@ -33,19 +32,19 @@ unsigned format_and_check(unsigned seed, int rounds) {
         for (auto &b : v6.bytes) b = static_cast<uint8_t>(rng() % 2 ? rng() : 0);
         const int32_t flag = static_cast<int32_t>(rng() % 2);
 
-        ref_ip_addr(want, size, a);
+        reference::ip_addr_text(want, size, a);
         wrong += std::strcmp(ip_addr_str_r(a, got, size), want) != 0;
-        ref_ip_prefix(want, size, a, len);
+        reference::ip_prefix_text(want, size, a, len);
         wrong += std::strcmp(ip_prefix_str_r(a, len, got, size), want) != 0;
-        ref_ip_adj(want, size, a, adj);
+        reference::ip_adj_text(want, size, a, adj);
         wrong += std::strcmp(ip_adj_str_r(a, adj, got, size), want) != 0;
-        ref_mac(want, size, &mac);
+        reference::mac_text(want, size, mac.bytes);
         wrong += std::strcmp(mac_addr_str_r(&mac, got, size), want) != 0;
-        ref_ipv6_addr(want, size, &v6, flag);
+        reference::ipv6_addr_text(want, size, v6.bytes, flag);
         wrong += std::strcmp(ipv6_addr_str_r(&v6, flag, got, size), want) != 0;
-        ref_ipv6_prefix(want, size, &v6, len, flag);
+        reference::ipv6_prefix_text(want, size, v6.bytes, len, flag);
         wrong += std::strcmp(ipv6_prefix_str_r(&v6, len, flag, got, size), want) != 0;
-        ref_ipv6_adj(want, size, &v6, adj);
+        reference::ipv6_adj_text(want, size, v6.bytes, adj);
         wrong += std::strcmp(ipv6_adj_str_r(&v6, adj, got, size), want) != 0;
     }
     return wrong;

@@ -6,20 +6,23 @@
 #include <cstdint>
 #include <random>
 
+#include "boundary_cases.h"
 #include "plovikutils.h"
 #include "pool_check.h"
-#include "text_reference.h"
+#include "reference/ipv4_mac_text.h"
 
 namespace {
 
+using addr_text_test::adjacency_boundaries;
+using addr_text_test::ip;
 using addr_text_test::ip_pool;
+using addr_text_test::ipv4_boundaries;
 using addr_text_test::mac_pool;
 using addr_text_test::matches_reference;
 using addr_text_test::PoolsTest;
-
-constexpr ip_addr ip(unsigned a, unsigned b, unsigned c, unsigned d) {
-    return a << 24 | b << 16 | c << 8 | d;
-}
+using addr_text_test::prefix_len_boundaries;
+using reference::ip_text_slot_size;
+using reference::mac_text_slot_size;
 
 struct TextCase {
     const char *what;
@@ -80,7 +83,7 @@ TEST_F(Ipv4MacText, NullMacGivesTheEmptyTextInItsOwnSlotOnly) {
     mac_addr_string_next = 6;
     EXPECT_TRUE(matches_reference(
         mac_pool(), 0x5a, [] { return mac_addr_str(nullptr); },
-        [](char *slot) { slot[0] = '\0'; }));
+        [](char *slot) { reference::mac_text(slot, mac_text_slot_size, nullptr); }));
     EXPECT_STREQ(mac_pool().slot(2), "");
 }
 
@@ -136,44 +139,23 @@ protected:
 };
 
 TEST_F(Ipv4MacDifferential, BoundaryValues) {
-    const uint32_t addresses[] = {0,
-                                  ip(9, 9, 9, 9),
-                                  ip(10, 10, 10, 10),
-                                  ip(99, 99, 99, 99),
-                                  ip(100, 100, 100, 100),
-                                  0xFFFFFFFFu,
-                                  ip(1, 22, 233, 4),
-                                  ip(255, 0, 255, 0)};
-    const int32_t lengths[] = {INT32_MIN,   INT32_MIN + 1,
-                               -1000000000, -999999999,
-                               -10000000,   -9999999,
-                               -100,        -1,
-                               0,           9,
-                               10,          32,
-                               99,          100,
-                               9999999,     10000000,
-                               99999999,    100000000,
-                               999999999,   1000000000,
-                               INT32_MAX};
-    const uint32_t adjacencies[] = {0,           0xF,         0x10,       0xFF,      0x100,
-                                    0xFFF,       0x1000,      0xFFFF,     0x10000,   0xFFFFF,
-                                    0x100000,    0xFFFFFF,    0x1000000,  0xFFFFFFF, 0x10000000,
-                                    0xFFFFFFFFu, 0xABCDEF01u, 0x80000000u};
     unsigned char noise = 0;
-    for (uint32_t a : addresses) {
+    for (ip_addr a : ipv4_boundaries) {
         ASSERT_TRUE(matches_reference(
             ip_pool(), ++noise, [a] { return ip_addr_str(a); },
-            [a](char *slot) { addr_text_ref::ip_addr(slot, a); }));
-        for (int32_t len : lengths) {
+            [a](char *slot) { reference::ip_addr_text(slot, ip_text_slot_size, a); }));
+        for (int32_t len : prefix_len_boundaries) {
             ASSERT_TRUE(matches_reference(
                 ip_pool(), ++noise, [a, len] { return ip_prefix_str(a, len); },
-                [a, len](char *slot) { addr_text_ref::ip_prefix(slot, a, len); }))
+                [a, len](char *slot) {
+                    reference::ip_prefix_text(slot, ip_text_slot_size, a, len);
+                }))
                 << a << " /" << len;
         }
-        for (uint32_t adj : adjacencies) {
+        for (uint32_t adj : adjacency_boundaries) {
             ASSERT_TRUE(matches_reference(
                 ip_pool(), ++noise, [a, adj] { return ip_adj_str(a, adj); },
-                [a, adj](char *slot) { addr_text_ref::ip_adj(slot, a, adj); }))
+                [a, adj](char *slot) { reference::ip_adj_text(slot, ip_text_slot_size, a, adj); }))
                 << a << " :" << adj;
         }
     }
@@ -192,18 +174,18 @@ TEST_F(Ipv4MacDifferential, RandomValues) {
 
         ASSERT_TRUE(matches_reference(
             ip_pool(), noise(), [a] { return ip_addr_str(a); },
-            [a](char *slot) { addr_text_ref::ip_addr(slot, a); }));
+            [a](char *slot) { reference::ip_addr_text(slot, ip_text_slot_size, a); }));
         ASSERT_TRUE(matches_reference(
             ip_pool(), noise(), [a, len] { return ip_prefix_str(a, len); },
-            [a, len](char *slot) { addr_text_ref::ip_prefix(slot, a, len); }))
+            [a, len](char *slot) { reference::ip_prefix_text(slot, ip_text_slot_size, a, len); }))
             << a << " /" << len;
         ASSERT_TRUE(matches_reference(
             ip_pool(), noise(), [a, adj] { return ip_adj_str(a, adj); },
-            [a, adj](char *slot) { addr_text_ref::ip_adj(slot, a, adj); }))
+            [a, adj](char *slot) { reference::ip_adj_text(slot, ip_text_slot_size, a, adj); }))
             << a << " :" << adj;
         ASSERT_TRUE(matches_reference(
             mac_pool(), noise(), [&m] { return mac_addr_str(&m); },
-            [&m](char *slot) { addr_text_ref::mac(slot, m.bytes); }));
+            [&m](char *slot) { reference::mac_text(slot, mac_text_slot_size, m.bytes); }));
     }
 }
 

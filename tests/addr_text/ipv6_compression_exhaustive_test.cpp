@@ -12,18 +12,9 @@
 #include <string>
 
 #include "plovikutils.h"
-#include "text_reference.h"
+#include "reference/ipv6_text.h"
 
 namespace {
-
-int longest_zero_group_run(const uint8_t *b) {
-    int best = 0, run = 0;
-    for (int k = 0; k < 8; ++k) {
-        run = (b[2 * k] | b[2 * k + 1]) == 0 ? run + 1 : 0;
-        best = run > best ? run : best;
-    }
-    return best;
-}
 
 int groups_shown(const std::string &text) {
     int groups = 0;
@@ -59,7 +50,7 @@ TEST(Ipv6CompressionExhaustive, EveryZeroBytePattern) {
 
             for (int32_t flag : {1, 0}) {
                 const std::string text = ipv6_addr_str(&a, flag);
-                ASSERT_EQ(text, addr_text_ref::ipv6_addr(a.bytes, flag))
+                ASSERT_EQ(text, reference::ipv6_text(a.bytes, flag))
                     << "pattern " << pattern << " variant " << variant << " flag " << flag;
 
                 if (flag == 0)
@@ -68,7 +59,7 @@ TEST(Ipv6CompressionExhaustive, EveryZeroBytePattern) {
                 ASSERT_EQ(inet_pton(AF_INET6, text.c_str(), parsed), 1) << text;
                 ASSERT_EQ(std::memcmp(parsed, a.bytes, 16), 0) << text;
                 if (pattern != 0) {
-                    ASSERT_EQ(8 - groups_shown(text), longest_zero_group_run(a.bytes))
+                    ASSERT_EQ(8 - groups_shown(text), reference::longest_zero_group_run(a.bytes))
                         << text << " does not fold a longest run of zero groups";
                 }
             }

@@ -10,59 +10,23 @@
 #include <random>
 #include <string>
 
+#include "boundary_cases.h"
+#include "ipv6_examples.h"
 #include "plovikutils.h"
 #include "pool_check.h"
-#include "text_reference.h"
+#include "reference/ipv6_text.h"
 
 namespace {
 
+using addr_text_test::adjacency_boundaries;
+using addr_text_test::Example;
+using addr_text_test::examples;
+using addr_text_test::from_blocks;
 using addr_text_test::ipv6_pool;
 using addr_text_test::matches_reference;
 using addr_text_test::PoolsTest;
-
-// "2001 0db8 ..." as written in the tables: eight blocks of four hex digits.
-ipv6_addr from_blocks(const char *blocks) {
-    ipv6_addr a{};
-    int n = 0;
-    for (const char *p = blocks; *p != '\0' && n < 32; ++p) {
-        if (*p == ' ')
-            continue;
-        const int v = *p <= '9' ? *p - '0' : *p - 'a' + 10;
-        a.bytes[n / 2] = static_cast<uint8_t>(a.bytes[n / 2] | v << (n % 2 ? 0 : 4));
-        ++n;
-    }
-    EXPECT_EQ(n, 32) << blocks;
-    return a;
-}
-
-struct Example {
-    const char *bytes;
-    const char *compressed;
-    const char *plain;
-};
-
-const Example examples[] = {
-    {"0000 0000 0000 0000 0000 0000 0000 0000", "0::", "0::"},
-    {"0000 0000 0000 0000 0000 0000 0000 0001", "::1", "::1"},
-    {"0000 0000 0000 0000 0000 0000 0000 0002", "::2", "0:0:0:0:0:0:0:2"},
-    {"0000 0000 0000 0000 0000 0000 0000 0100", "::100", "0:0:0:0:0:0:0:100"},
-    {"2001 0db8 0000 0000 0000 0000 0000 0001", "2001:db8::1", "2001:db8:0:0:0:0:0:1"},
-    {"fe80 0000 0000 0000 0202 b3ff fe1e 8329", "fe80::202:b3ff:fe1e:8329",
-     "fe80:0:0:0:202:b3ff:fe1e:8329"},
-    {"0000 0000 0000 0000 0000 ffff 0102 0304", "::ffff:102:304", "0:0:0:0:0:ffff:102:304"},
-    {"2001 0db8 0000 0000 0000 0000 0000 0000", "2001:db8::", "2001:db8:0:0:0:0:0:0"},
-    {"0001 0000 0000 0001 0000 0000 0000 0001", "1:0:0:1::1", "1:0:0:1:0:0:0:1"},
-    {"0001 0000 0000 0001 0000 0000 0001 0001", "1::1:0:0:1:1", "1:0:0:1:0:0:1:1"},
-    {"0001 0000 0001 0001 0001 0001 0001 0001", "1::1:1:1:1:1:1", "1:0:1:1:1:1:1:1"},
-    {"0001 0002 0003 0004 0005 0006 0007 0000", "1:2:3:4:5:6:7::", "1:2:3:4:5:6:7:0"},
-    {"0000 0000 0000 0001 0000 0000 0000 0000", "0:0:0:1::", "0:0:0:1:0:0:0:0"},
-    {"0000 0000 0000 0000 0001 0000 0000 0000", "::1:0:0:0", "0:0:0:0:1:0:0:0"},
-    {"0001 0000 0000 0100 0100 0000 0000 0100", "1:0:0:100:100::100", "1:0:0:100:100:0:0:100"},
-    {"1200 0000 0000 0012 1200 0000 0000 0012", "1200:0:0:12:1200::12", "1200:0:0:12:1200:0:0:12"},
-    {"0000 0000 1200 0000 0000 1200 0000 0000", "0:0:1200:0:0:1200::", "0:0:1200:0:0:1200:0:0"},
-    {"ffff ffff ffff ffff ffff ffff ffff ffff", "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
-     "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff"},
-};
+using addr_text_test::prefix_len_boundaries;
+using reference::ipv6_text_slot_size;
 
 class Ipv6Text : public PoolsTest {};
 
@@ -117,13 +81,15 @@ TEST_F(Ipv6Text, NullAddressGivesTheEmptyAddressText) {
     ipv6_address_string_next = 3;
     EXPECT_TRUE(matches_reference(
         ipv6_pool(), 0x5a, [] { return ipv6_addr_str(nullptr, 1); },
-        [](char *slot) { slot[0] = '\0'; }));
+        [](char *slot) { reference::ipv6_addr_text(slot, ipv6_text_slot_size, nullptr, 1); }));
     EXPECT_TRUE(matches_reference(
         ipv6_pool(), 0x5a, [] { return ipv6_prefix_str(nullptr, 64, 0); },
-        [](char *slot) { std::snprintf(slot, 45, "/%d", 64); }));
+        [](char *slot) {
+            reference::ipv6_prefix_text(slot, ipv6_text_slot_size, nullptr, 64, 0);
+        }));
     EXPECT_TRUE(matches_reference(
         ipv6_pool(), 0x5a, [] { return ipv6_adj_str(nullptr, 0x1f); },
-        [](char *slot) { std::snprintf(slot, 45, ":%x", 0x1fu); }));
+        [](char *slot) { reference::ipv6_adj_text(slot, ipv6_text_slot_size, nullptr, 0x1f); }));
     EXPECT_EQ(ipv6_address_string_next, 6u);
 }
 
@@ -162,7 +128,7 @@ TEST_F(Ipv6Text, TheByteAfterTheAddressIsNotPartOfItsLastRun) {
     for (const Example &e : ties_with_the_last_run) {
         const AddressThenZero s{from_blocks(e.bytes), {0, 0, 0, 0}};
         const std::string text = e.compressed;
-        ASSERT_EQ(text, addr_text_ref::ipv6_addr(s.addr.bytes, 1)) << e.bytes;
+        ASSERT_EQ(text, reference::ipv6_text(s.addr.bytes, 1)) << e.bytes;
         char buf[64];
         EXPECT_EQ(ipv6_addr_str(&s.addr, 1), text);
         EXPECT_EQ(ipv6_prefix_str(&s.addr, 64, 1), text + "/64");
@@ -209,26 +175,25 @@ protected:
 };
 
 TEST_F(Ipv6Differential, BoundaryValues) {
-    const int32_t lengths[] = {INT32_MIN, -1000000000, -999999,  -1,        0,
-                               9,         10,          99,       100,       128,
-                               99999,     100000,      99999999, 100000000, INT32_MAX};
-    const uint32_t adjacencies[] = {0,       0xF,      0x10,      0xFFFF,     0x10000,
-                                    0xFFFFF, 0x100000, 0xFFFFFFF, 0x10000000, 0xFFFFFFFFu};
     unsigned char noise = 0;
     for (const Example &e : examples) {
         const ipv6_addr a = from_blocks(e.bytes);
         for (int32_t flag : {0, 1}) {
-            for (int32_t len : lengths) {
+            for (int32_t len : prefix_len_boundaries) {
                 ASSERT_TRUE(matches_reference(
                     ipv6_pool(), ++noise, [&] { return ipv6_prefix_str(&a, len, flag); },
-                    [&](char *slot) { addr_text_ref::ipv6_prefix(slot, a.bytes, len, flag); }))
+                    [&](char *slot) {
+                        reference::ipv6_prefix_text(slot, ipv6_text_slot_size, a.bytes, len, flag);
+                    }))
                     << e.bytes << " /" << len << " flag " << flag;
             }
         }
-        for (uint32_t adj : adjacencies) {
+        for (uint32_t adj : adjacency_boundaries) {
             ASSERT_TRUE(matches_reference(
                 ipv6_pool(), ++noise, [&] { return ipv6_adj_str(&a, adj); },
-                [&](char *slot) { addr_text_ref::ipv6_adj(slot, a.bytes, adj); }))
+                [&](char *slot) {
+                    reference::ipv6_adj_text(slot, ipv6_text_slot_size, a.bytes, adj);
+                }))
                 << e.bytes << " :" << adj;
         }
     }
@@ -243,14 +208,18 @@ TEST_F(Ipv6Differential, RandomValues) {
         const uint32_t adj = adjacency();
         ASSERT_TRUE(matches_reference(
             ipv6_pool(), noise(), [&] { return ipv6_addr_str(&a, flag); },
-            [&](char *slot) { addr_text_ref::ipv6_into(slot, a.bytes, flag); }));
+            [&](char *slot) {
+                reference::ipv6_addr_text(slot, ipv6_text_slot_size, a.bytes, flag);
+            }));
         ASSERT_TRUE(matches_reference(
             ipv6_pool(), noise(), [&] { return ipv6_prefix_str(&a, len, flag); },
-            [&](char *slot) { addr_text_ref::ipv6_prefix(slot, a.bytes, len, flag); }))
+            [&](char *slot) {
+                reference::ipv6_prefix_text(slot, ipv6_text_slot_size, a.bytes, len, flag);
+            }))
             << " /" << len;
         ASSERT_TRUE(matches_reference(
             ipv6_pool(), noise(), [&] { return ipv6_adj_str(&a, adj); },
-            [&](char *slot) { addr_text_ref::ipv6_adj(slot, a.bytes, adj); }))
+            [&](char *slot) { reference::ipv6_adj_text(slot, ipv6_text_slot_size, a.bytes, adj); }))
             << " :" << adj;
     }
 }

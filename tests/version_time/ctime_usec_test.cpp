@@ -1,7 +1,7 @@
 // ctime_with_usec, with the time zone set to UTC so that ctime's local time
 // is the time gmtime gives.
 #include "plovikutils.h"
-#include "time_text_reference.h"
+#include "reference/time_text.h"
 
 #include <gtest/gtest.h>
 
@@ -199,7 +199,7 @@ TEST_F(CtimeWithUsec, RandomSecondsMatchGmtime) {
     for (int n = 0; n < 20000; ++n) {
         const time_t s = static_cast<time_t>(seconds(rng));
         const uint32_t u = n % 2 == 0 ? small_usecs(rng) : usecs(rng);
-        const std::string expected = reference_time_text(s, u);
+        const std::string expected = reference::time_text(s, u);
         const Buffer buf = format(s, u);
         ASSERT_EQ(std::string(buf.data(), 31), expected)
             << "seconds " << static_cast<long long>(s) << " usec " << u;
@@ -216,12 +216,12 @@ TEST_F(CtimeWithUsec, SecondsOutsideFourCharacterYearsGiveTheFixedText) {
         const long long first_of_1000 = -30610224000LL;  // Wed Jan  1 00:00:00 1000
         const long long last_of_9999 = 253402300799LL;   // Fri Dec 31 23:59:59 9999
         expect_text(format(static_cast<time_t>(first_of_1000), 5),
-                    reference_time_text(static_cast<time_t>(first_of_1000), 5));
+                    reference::time_text(static_cast<time_t>(first_of_1000), 5));
         expect_text(format(static_cast<time_t>(last_of_9999), 5),
-                    reference_time_text(static_cast<time_t>(last_of_9999), 5));
-        EXPECT_EQ(reference_time_text(static_cast<time_t>(first_of_1000), 5),
+                    reference::time_text(static_cast<time_t>(last_of_9999), 5));
+        EXPECT_EQ(reference::time_text(static_cast<time_t>(first_of_1000), 5),
                   "Wed Jan  1 00:00:00.000005 1000");
-        EXPECT_EQ(reference_time_text(static_cast<time_t>(last_of_9999), 5),
+        EXPECT_EQ(reference::time_text(static_cast<time_t>(last_of_9999), 5),
                   "Fri Dec 31 23:59:59.000005 9999");
 
         // ctime writes these negative years in 4 characters too, sign included.

@@ -2,7 +2,7 @@
 // every text must be the one for its own time value. Run under
 // ThreadSanitizer by the tsan workflow.
 #include "plovikutils.h"
-#include "time_text_reference.h"
+#include "reference/time_text.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST(CtimeWithUsecThreads, EightThreadsAtOnceEachGetTheirOwnText) {
                 tv.tv_usec = static_cast<decltype(tv.tv_usec)>(usec);
                 char buf[PLOVIKUTILS_CTIME_USEC_SIZE];
                 ctime_with_usec(&tv, buf, sizeof buf);
-                const std::string expected = reference_time_text(tv.tv_sec, usec);
+                const std::string expected = reference::time_text(tv.tv_sec, usec);
                 if (std::string(buf) != expected) {
                     first_mismatch[static_cast<std::size_t>(t)] =
                         "got \"" + std::string(buf) + "\", want \"" + expected + "\"";

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "../mask_reference.h"
+#include "reference/masks.h"
 #include "plovikutils.h"
 
 namespace {
@@ -63,12 +63,12 @@ Result over_all_blocks(Work work) {
 TEST(Ipv4MaskExhaustive, MaskToBitsMatchesPlainLoop) {
     // For a nonzero low byte only the low byte decides the answer.
     std::array<uint8_t, 256> low_answer{};
-    for (uint32_t b = 1; b < 256; ++b) low_answer[b] = mask_ref::ip_masktobits(b);
+    for (uint32_t b = 1; b < 256; ++b) low_answer[b] = reference::ip_masktobits(b);
 
     const Mismatch bad = over_all_blocks<Mismatch>([&](uint32_t lo, uint32_t hi, Mismatch &out) {
         for (uint32_t block = lo; block < hi; ++block) {
             const uint32_t base = block << 8;
-            const uint8_t want0 = mask_ref::ip_masktobits(base);
+            const uint8_t want0 = reference::ip_masktobits(base);
             const uint8_t got0 = ip_masktobits(base);
             if (got0 != want0)
                 out.note(base, got0);
@@ -86,7 +86,7 @@ TEST(Ipv4MaskExhaustive, MaskToBitsMatchesPlainLoop) {
 // Every word: lengths 0 to 32 match the loop, everything above is all ones.
 TEST(Ipv4MaskExhaustive, BitsToMaskMatchesPlainLoop) {
     std::array<uint32_t, 33> want{};
-    for (uint32_t n = 0; n <= 32; ++n) want[n] = mask_ref::ip_bitstomask(n);
+    for (uint32_t n = 0; n <= 32; ++n) want[n] = reference::ip_bitstomask(n);
 
     const Mismatch bad = over_all_blocks<Mismatch>([&](uint32_t lo, uint32_t hi, Mismatch &out) {
         for (uint32_t block = lo; block < hi; ++block) {
@@ -128,7 +128,7 @@ TEST(Ipv4MaskExhaustive, ContiguityMatchesPlainLoop) {
                     const int got = ip_is_mask_contiguous(m);
                     if (got == 0)
                         continue;
-                    if (got != 1 || mask_ref::ip_is_mask_contiguous(m) != 1)
+                    if (got != 1 || reference::ip_is_mask_contiguous(m) != 1)
                         out.bad.note(m, static_cast<uint32_t>(got));
                     else if (out.yes.size() < 64)
                         out.yes.push_back(m);
@@ -140,8 +140,8 @@ TEST(Ipv4MaskExhaustive, ContiguityMatchesPlainLoop) {
 
     std::set<uint32_t> contiguous;
     for (uint32_t n = 0; n <= 32; ++n) {
-        const uint32_t m = mask_ref::ip_bitstomask(n);
-        ASSERT_EQ(mask_ref::ip_is_mask_contiguous(m), 1);
+        const uint32_t m = reference::ip_bitstomask(n);
+        ASSERT_EQ(reference::ip_is_mask_contiguous(m), 1);
         contiguous.insert(m);
     }
     ASSERT_EQ(contiguous.size(), 33u);

@@ -1,14 +1,16 @@
 // The text ctime_with_usec gives in UTC, made by hand from gmtime_r's fields
 // without ctime or strftime. gmtime_r keeps to the caller's storage, so any
 // number of threads may build texts at once.
-#ifndef PLOVIKUTILS_TESTS_TIME_TEXT_REFERENCE_H
-#define PLOVIKUTILS_TESTS_TIME_TEXT_REFERENCE_H
+#ifndef PLOVIKUTILS_TESTS_REFERENCE_TIME_TEXT_H
+#define PLOVIKUTILS_TESTS_REFERENCE_TIME_TEXT_H
 
 #include <cstdint>
 #include <ctime>
 #include <string>
 
-inline std::string reference_time_text(time_t seconds, uint32_t usec) {
+namespace reference {
+
+inline std::string time_text(time_t seconds, uint32_t usec) {
     static const char *const weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -44,4 +46,6 @@ inline std::string reference_time_text(time_t seconds, uint32_t usec) {
     return text;
 }
 
-#endif
+}  // namespace reference
+
+#endif  // PLOVIKUTILS_TESTS_REFERENCE_TIME_TEXT_H

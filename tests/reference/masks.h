@@ -1,12 +1,12 @@
 // Plain bit-by-bit formulations of the netmask operations, written straight
 // from their definitions. The tests and benchmarks measure the library's
 // word-level versions against these.
-#ifndef PLOVIKUTILS_TESTS_ADDR_MATH_MASK_REFERENCE_H
-#define PLOVIKUTILS_TESTS_ADDR_MATH_MASK_REFERENCE_H
+#ifndef PLOVIKUTILS_TESTS_REFERENCE_MASKS_H
+#define PLOVIKUTILS_TESTS_REFERENCE_MASKS_H
 
 #include <cstdint>
 
-namespace mask_ref {
+namespace reference {
 
 // 32 less the number of zero bits below the lowest one bit; 0 for 0.
 inline std::uint8_t ip_masktobits(std::uint32_t mask) {
@@ -54,6 +54,6 @@ inline std::uint8_t ipv6_mask_to_bits(const std::uint8_t mask[16]) {
     return 0;
 }
 
-}  // namespace mask_ref
+}  // namespace reference
 
-#endif
+#endif  // PLOVIKUTILS_TESTS_REFERENCE_MASKS_H
