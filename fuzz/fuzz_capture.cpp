@@ -1,13 +1,13 @@
 // Capture buffers driven by a sequence of appends from the input, and both
 // dumps of what they hold.
 //
-// After every append the whole block is compared with an image built here
+// After every append the whole block is compared with the plain block built
 // from the records accepted so far (header fields, record headers, data,
 // zero pad and free bytes), and the block's invariants are walked. The dump
 // to standard output (sent to a memory file) and the dump through the print
 // service stand-in (its context opened on a memory stream) must both equal
-// the text written out here from the records; print_tag alone must put one
-// value in place of the "%s" of its format.
+// the plain dump text of the records; print_tag alone must put one value in
+// place of the "%s" of its format.
 #include "fuzz_support.h"
 
 #include <string>
@@ -18,69 +18,19 @@
 #include <cmd_prt.h>
 #include <plovikutils.h>
 
+#include "reference/capture.h"
+
 namespace {
 
 // The largest block made: room for one longest record and then some.
 constexpr uint32_t max_space = 70000;
 
-struct Record {
-    uint16_t type;
-    std::vector<uint8_t> data;
-};
-
-uint32_t footprint(uint32_t length) {
-    return (4 + length + 3) & ~3u;
-}
-
-struct Model {
-    uint32_t total = 0;
-    uint32_t fill = 8;
-    std::vector<Record> records;
-
-    std::vector<uint8_t> image() const {
-        std::vector<uint8_t> img(total, 0);
-        std::memcpy(img.data(), &total, 4);  // header fields in host order
-        std::memcpy(img.data() + 4, &fill, 4);
-        size_t at = 8;
-        for (const Record &r : records) {
-            uint16_t len = static_cast<uint16_t>(r.data.size());
-            std::memcpy(img.data() + at, &r.type, 2);
-            std::memcpy(img.data() + at + 2, &len, 2);
-            if (len != 0)
-                std::memcpy(img.data() + at + 4, r.data.data(), len);
-            at += footprint(len);
-        }
-        return img;
-    }
-
-    std::string dump_text() const {
-        std::string t;
-        char piece[48];
-        for (const Record &r : records) {
-            size_t len = r.data.size();
-            if (len == 0)
-                continue;
-            std::snprintf(piece, sizeof piece, "\nTYPE %u LENGTH %u\n",
-                          static_cast<unsigned>(r.type), static_cast<unsigned>(len));
-            t += piece;
-            for (size_t k = 0; k * 4 < len; ++k) {
-                t += k % 4 == 0 ? "\n" : " ";
-                for (size_t i = 4 * k; i < 4 * k + 4; ++i) {
-                    unsigned v = i < len ? r.data[i] : 0;
-                    t += "0123456789abcdef"[v >> 4];
-                    t += "0123456789abcdef"[v & 15];
-                }
-            }
-            t += "\n";
-        }
-        t += "\n";
-        return t;
-    }
-};
+using reference::capture_footprint;
+using Model = reference::capture_block;
 
 void check_block(const capture_buf *buf, const Model &m) {
-    FUZZ_CHECK(capture_fill_size(buf) == m.fill);
-    std::vector<uint8_t> want = m.image();
+    FUZZ_CHECK(capture_fill_size(buf) == m.fill());
+    std::vector<uint8_t> want = m.bytes();
     FUZZ_CHECK(std::memcmp(buf, want.data(), want.size()) == 0);
 
     // The invariants on their own, read from the block alone.
@@ -91,7 +41,7 @@ void check_block(const capture_buf *buf, const Model &m) {
     while (at < fill) {
         capture_rec rec;
         std::memcpy(&rec, b + at, sizeof rec);
-        uint32_t next = at + footprint(rec.length);
+        uint32_t next = at + static_cast<uint32_t>(capture_footprint(rec.length));
         FUZZ_CHECK(next <= fill);
         for (uint32_t i = at + 4 + rec.length; i < next; ++i) FUZZ_CHECK(b[i] == 0);
         at = next;
@@ -162,9 +112,9 @@ void check_print_tag(const std::vector<uint8_t> &text, uint32_t number, bool to_
 }
 
 void check_dumps(const capture_buf *buf, const Model &m) {
-    std::string want = m.dump_text();
+    std::string want = reference::capture_dump_text(m.records());
     std::vector<uint8_t> before(reinterpret_cast<const uint8_t *>(buf),
-                                reinterpret_cast<const uint8_t *>(buf) + m.total);
+                                reinterpret_cast<const uint8_t *>(buf) + m.total());
     FUZZ_CHECK(dump_to_stdout(buf) == want);
     FUZZ_CHECK(dump_to_service(buf) == want);
     FUZZ_CHECK(std::memcmp(buf, before.data(), before.size()) == 0);  // read only
@@ -216,8 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     }
     FUZZ_CHECK(buf != nullptr);
-    Model m;
-    m.total = ((space + 3) & ~3u) + 8;
+    Model m(((space + 3) & ~3u) + 8);
     check_block(buf, m);
 
     std::vector<uint8_t> bytes;
@@ -236,33 +185,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         for (size_t i = got; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + op);
         const uint8_t *p = bytes.empty() ? data : bytes.data();  // any non-null pointer
 
-        bool fits = length <= 65535 && m.total - m.fill >= length + 4;
         switch (op % 8) {
         case 0:
         case 1:
         case 2:
-        case 3: capture(buf, p, type, length); break;
+        case 3:
+            capture(buf, p, type, length);
+            m.append(p, type, length);
+            break;
         case 4:
             capture(buf, nullptr, type, length);  // dropped, whatever the length
-            fits = false;
+            m.append(nullptr, type, length);
             break;
-        case 5:
-            capture(nullptr, p, type, length);
-            fits = false;
-            break;
+        case 5: capture(nullptr, p, type, length); break;
         case 6:
             // The bare append, with the caller's tests made here; an
             // overlong length it still refuses by itself.
-            if (fits || length > 65535)
+            if (m.fits(p, length) || length > 65535)
                 capture_copy(buf, p, type, length);
+            m.append(p, type, length);
             break;
         }
         if (op % 8 == 6 && length <= 64)
             check_print_tag(bytes, type, (type & 1) != 0);
-        if (fits) {
-            m.records.push_back(Record{type, std::vector<uint8_t>(p, p + length)});
-            m.fill += footprint(length);
-        }
         check_block(buf, m);
     }
     FUZZ_CHECK(capture_fill_size(nullptr) == 0);

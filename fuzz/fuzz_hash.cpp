@@ -1,4 +1,5 @@
-// The nine string hashes against their textbook loops, on the input itself.
+// The nine string hashes against their plain byte-at-a-time forms, on the
+// input itself.
 //
 // Each hash runs on the whole input and on suffixes that start 1, 2 and 3
 // bytes in, so a word-at-a-time implementation meets every alignment; the
@@ -8,93 +9,25 @@
 
 #include <plovikutils.h>
 
+#include "reference/hashes.h"
+
 namespace {
 
 using Bytes = const uint8_t *;
-
-uint32_t plain_rs(Bytes p, uint32_t n) {
-    uint32_t h = 0, a = 63689;
-    for (uint32_t i = 0; i < n; ++i) {
-        h = h * a + p[i];
-        a = a * 378551u;
-    }
-    return h & 0x7FFFFFFFu;
-}
-
-uint32_t plain_js(Bytes p, uint32_t n) {
-    uint32_t h = 1315423911u;
-    for (uint32_t i = 0; i < n; ++i) h ^= (h << 5) + p[i] + (h >> 2);
-    return h & 0x7FFFFFFFu;
-}
-
-uint32_t plain_pjw(Bytes p, uint32_t n) {
-    uint32_t h = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        h = (h << 4) + p[i];
-        uint32_t g = h & 0xF0000000u;
-        if (g != 0)
-            h = (h ^ (g >> 24)) & 0x0FFFFFFFu;
-    }
-    return h & 0x7FFFFFFFu;
-}
-
-uint32_t plain_elf(Bytes p, uint32_t n) {
-    uint32_t h = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        h = (h << 4) + p[i];
-        uint32_t x = h & 0xF0000000u;
-        if (x != 0)
-            h ^= x >> 24;
-        h &= ~x;
-    }
-    return h & 0x7FFFFFFFu;
-}
-
-uint32_t plain_bkdr(Bytes p, uint32_t n) {
-    uint32_t h = 0;
-    for (uint32_t i = 0; i < n; ++i) h = h * 131u + p[i];
-    return h & 0x7FFFFFFFu;
-}
-
-uint32_t plain_sdbm(Bytes p, uint32_t n) {
-    uint32_t h = 0;
-    for (uint32_t i = 0; i < n; ++i) h = p[i] + (h << 6) + (h << 16) - h;
-    return h & 0x7FFFFFFFu;
-}
-
-uint32_t plain_djb(Bytes p, uint32_t n) {
-    uint32_t h = 5381;
-    for (uint32_t i = 0; i < n; ++i) h = (h << 5) + h + p[i];
-    return h & 0x7FFFFFFFu;
-}
-
-uint32_t plain_dek(Bytes p, uint32_t n) {
-    uint32_t h = n;
-    for (uint32_t i = 0; i < n; ++i) h = ((h << 5) ^ (h >> 27)) ^ p[i];
-    return h & 0x7FFFFFFFu;
-}
-
-uint32_t plain_ap(Bytes p, uint32_t n) {
-    uint32_t h = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        if (i % 2 == 0)
-            h ^= (h << 7) ^ p[i] ^ (h >> 3);
-        else
-            h ^= ~((h << 11) ^ p[i] ^ (h >> 5));
-    }
-    return h & 0x7FFFFFFFu;
-}
+using HashFn = uint32_t (*)(const void *, uint32_t);
 
 struct Pair {
     const char *name;
-    uint32_t (*lib)(const void *, uint32_t);
-    uint32_t (*plain)(Bytes, uint32_t);
+    HashFn lib;
+    HashFn plain;
 };
 
 const Pair pairs[] = {
-    {"rs", rs_hash, plain_rs},    {"js", js_hash, plain_js},       {"pjw", pjw_hash, plain_pjw},
-    {"elf", elf_hash, plain_elf}, {"bkdr", bkdr_hash, plain_bkdr}, {"sdbm", sdbm_hash, plain_sdbm},
-    {"djb", djb_hash, plain_djb}, {"dek", dek_hash, plain_dek},    {"ap", ap_hash, plain_ap},
+    {"rs", rs_hash, reference::rs_hash},       {"js", js_hash, reference::js_hash},
+    {"pjw", pjw_hash, reference::pjw_hash},    {"elf", elf_hash, reference::elf_hash},
+    {"bkdr", bkdr_hash, reference::bkdr_hash}, {"sdbm", sdbm_hash, reference::sdbm_hash},
+    {"djb", djb_hash, reference::djb_hash},    {"dek", dek_hash, reference::dek_hash},
+    {"ap", ap_hash, reference::ap_hash},
 };
 
 void check_all(Bytes p, uint32_t n) {

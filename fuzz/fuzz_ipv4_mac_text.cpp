@@ -18,16 +18,8 @@ namespace {
 constexpr size_t ip_slot = PLOVIKUTILS_IP_TEXT_SLOT_SIZE;
 constexpr size_t mac_slot = PLOVIKUTILS_MAC_TEXT_SLOT_SIZE;
 
-// The pool text as a checked C string: its NUL lies inside the slot.
-void check_slot_text(const char *slot, size_t slot_size) {
-    FUZZ_CHECK(std::memchr(slot, '\0', slot_size) != nullptr);
-}
-
 void check_ipv4_text(int kind, ip_addr addr, int32_t prefix, uint32_t adj) {
-    char before[sizeof ip_prefix_string];
-    std::memcpy(before, ip_prefix_string, sizeof before);
-    uint32_t counter = ip_prefix_string_next;
-    char *slot = ip_prefix_string + ip_slot * (counter % 4);
+    const fuzz::PoolCall pool(ip_prefix_string, ip_prefix_string_next, ip_slot);
 
     char want[ip_slot];
     char *got;
@@ -46,13 +38,8 @@ void check_ipv4_text(int kind, ip_addr addr, int32_t prefix, uint32_t adj) {
         sep = ':';
     }
 
-    FUZZ_CHECK(got == slot);
-    FUZZ_CHECK(ip_prefix_string_next == counter + 1u);
-    check_slot_text(slot, ip_slot);
+    pool.check(got);
     FUZZ_CHECK_TEXT(got, want);
-    for (size_t i = 0; i < sizeof before; ++i)
-        if (ip_prefix_string + i < slot || ip_prefix_string + i >= slot + ip_slot)
-            FUZZ_CHECK(ip_prefix_string[i] == before[i]);
 
     // The dotted address (at most 15 characters) is never cut, whatever follows.
     char address[ip_slot];
@@ -68,10 +55,7 @@ void check_ipv4_text(int kind, ip_addr addr, int32_t prefix, uint32_t adj) {
 }
 
 void check_mac_text(const uint8_t *bytes) {
-    char before[sizeof mac_addr_string];
-    std::memcpy(before, mac_addr_string, sizeof before);
-    uint32_t counter = mac_addr_string_next;
-    char *slot = mac_addr_string + mac_slot * (counter % 4);
+    const fuzz::PoolCall pool(mac_addr_string, mac_addr_string_next, mac_slot);
 
     mac_addr mac;
     char want[mac_slot];
@@ -86,13 +70,8 @@ void check_mac_text(const uint8_t *bytes) {
         got = mac_addr_str(nullptr);  // the empty text, still one slot
     }
 
-    FUZZ_CHECK(got == slot);
-    FUZZ_CHECK(mac_addr_string_next == counter + 1u);
-    check_slot_text(slot, mac_slot);
+    pool.check(got);
     FUZZ_CHECK_TEXT(got, want);
-    for (size_t i = 0; i < sizeof before; ++i)
-        if (mac_addr_string + i < slot || mac_addr_string + i >= slot + mac_slot)
-            FUZZ_CHECK(mac_addr_string[i] == before[i]);
 
     if (bytes != nullptr) {
         bool zero = true;

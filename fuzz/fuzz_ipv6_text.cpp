@@ -55,10 +55,7 @@ void check_address_text(const char *text, const uint8_t *b, int32_t flag) {
 enum class Call { addr, prefix, adj };
 
 void check_call(Call call, const uint8_t *bytes, int32_t flag, int32_t value) {
-    char before[sizeof ipv6_address_string];
-    std::memcpy(before, ipv6_address_string, sizeof before);
-    uint32_t counter = ipv6_address_string_next;
-    char *slot = ipv6_address_string + slot_size * (counter % 8);
+    const fuzz::PoolCall pool(ipv6_address_string, ipv6_address_string_next, slot_size);
 
     ipv6_addr addr;
     if (bytes != nullptr)
@@ -84,12 +81,7 @@ void check_call(Call call, const uint8_t *bytes, int32_t flag, int32_t value) {
         break;
     }
 
-    FUZZ_CHECK(got == slot);
-    FUZZ_CHECK(ipv6_address_string_next == counter + 1u);
-    FUZZ_CHECK(std::memchr(slot, '\0', slot_size) != nullptr);
-    for (size_t i = 0; i < sizeof before; ++i)
-        if (ipv6_address_string + i < slot || ipv6_address_string + i >= slot + slot_size)
-            FUZZ_CHECK(ipv6_address_string[i] == before[i]);
+    pool.check(got);
     if (bytes != nullptr)
         FUZZ_CHECK(std::memcmp(addr.bytes, bytes, 16) == 0);
 

@@ -1,17 +1,18 @@
 // The intrusive list driven by a sequence of operations from the input and
-// checked against a plain model after every one of them.
+// checked against the plain list after every one of them.
 //
-// The model keeps the order of the elements on the list and a byte image of
+// The plain list keeps the order of the elements on it and every byte of
 // every element's storage: each operation must leave the header and all
-// element bytes exactly as the model says, so a stray write anywhere in an
-// element (not only its link word) is caught, and so is a refused call that
-// wrote something.
+// element bytes exactly as it says, so a stray write anywhere in an element
+// (not only its link word) is caught. While the header is not set up, every
+// call must refuse it and write nothing at all.
 #include "fuzz_support.h"
 
-#include <algorithm>
 #include <vector>
 
 #include <plovikutils.h>
+
+#include "reference/list.h"
 
 namespace {
 
@@ -19,16 +20,24 @@ constexpr int n_elements = 10;
 constexpr size_t element_size = 48;
 constexpr uint32_t max_offset = element_size - sizeof(void *);
 
+// The elements' bytes from the seed; returns where they start.
+unsigned char *fill(unsigned char (&elements)[n_elements][element_size], uint8_t seed) {
+    for (int i = 0; i < n_elements; ++i)
+        for (size_t b = 0; b < element_size; ++b)
+            elements[i][b] = static_cast<unsigned char>(seed + 31 * i + b);
+    return elements[0];
+}
+
 struct State {
+    // The plain list takes the elements' bytes as they are once filled.
+    explicit State(uint8_t seed) : model(fill(elements, seed), n_elements, element_size) {}
+
     sll_list header;
     alignas(16) unsigned char elements[n_elements][element_size];
 
-    // The model.
     bool set_up = false;
-    uint32_t offset = 0;
-    std::vector<int> order;  // indexes of the elements on the list
-    unsigned char image[n_elements][element_size];
     sll_list frozen;  // the header's bytes while it is not set up
+    reference::list_model model;
 
     void *at(int i) { return elements[i]; }
     int index_of(const void *p) const {
@@ -37,21 +46,12 @@ struct State {
                 return i;
         return -1;
     }
-    bool on_list(int i) const { return std::find(order.begin(), order.end(), i) != order.end(); }
-    void *link_in_image(int i) const {
-        void *p;
-        std::memcpy(&p, image[i] + offset, sizeof p);
-        return p;
-    }
-    void set_link_in_image(int i, const void *p) { std::memcpy(image[i] + offset, &p, sizeof p); }
-    void *front() { return order.empty() ? nullptr : at(order.front()); }
-    void *back() { return order.empty() ? nullptr : at(order.back()); }
 };
 
 State *st;  // the state of the current input; the walk callbacks reach it here
 
 void check(State &s) {
-    FUZZ_CHECK(std::memcmp(s.elements, s.image, sizeof s.image) == 0);
+    FUZZ_CHECK(std::memcmp(s.elements, s.model.bytes(0), sizeof s.elements) == 0);
     if (!s.set_up) {
         FUZZ_CHECK(std::memcmp(&s.header, &s.frozen, sizeof s.header) == 0);
         FUZZ_CHECK(sll_is_initialized(&s.header) == 0);
@@ -60,16 +60,18 @@ void check(State &s) {
         FUZZ_CHECK(sll_get_tail(&s.header) == nullptr);
         return;
     }
+    const reference::list_model &m = s.model;
     FUZZ_CHECK(s.header.signature == SLL_SIGNATURE);
-    FUZZ_CHECK(s.header.link_offset == s.offset);
-    FUZZ_CHECK(s.header.head == s.front() && s.header.tail == s.back());
+    FUZZ_CHECK(s.header.link_offset == m.offset());
+    FUZZ_CHECK(s.header.head == m.head() && s.header.tail == m.tail());
     FUZZ_CHECK(sll_is_initialized(&s.header) == 1);
-    FUZZ_CHECK(sll_is_empty(&s.header) == (s.order.empty() ? 1 : 0));
-    FUZZ_CHECK(sll_get_head(&s.header) == s.front());
-    FUZZ_CHECK(sll_get_tail(&s.header) == s.back());
-    // Following the links from the head gives the model's order, ending in null.
+    FUZZ_CHECK(sll_is_empty(&s.header) == (m.order().empty() ? 1 : 0));
+    FUZZ_CHECK(sll_get_head(&s.header) == m.head());
+    FUZZ_CHECK(sll_get_tail(&s.header) == m.tail());
+    // Following the links from the head gives the plain list's order, ending
+    // in null.
     void *p = sll_get_head(&s.header);
-    for (int i : s.order) {
+    for (int i : m.order()) {
         FUZZ_CHECK(p == s.at(i));
         p = sll_get_next(&s.header, p);
     }
@@ -80,7 +82,7 @@ void check(State &s) {
 int free_element(State &s, uint8_t pick) {
     for (int k = 0; k < n_elements; ++k) {
         int i = (pick + k) % n_elements;
-        if (!s.on_list(i))
+        if (!s.model.on_list(i))
             return i;
     }
     return -1;
@@ -111,7 +113,7 @@ int32_t unlink_cb(void *e, void *arg) {
 int32_t append_cb(void *e, void *arg) {
     FUZZ_CHECK(arg == st);
     visits.push_back(e);
-    if (appended < 0 && e == st->back()) {
+    if (appended < 0 && e == st->model.tail()) {
         int f = free_element(*st, 0);
         if (f >= 0) {
             FUZZ_CHECK(sll_link_tail(&st->header, st->at(f)) == 1);
@@ -136,8 +138,7 @@ void op_init(State &s, fuzz::Reader &in) {
         return;  // wider pointers may refuse it
     FUZZ_CHECK(r == 1);
     s.set_up = true;
-    s.offset = off;
-    s.order.clear();  // the former elements' link words keep what they held
+    s.model.init(off);
 }
 
 void op_link_head(State &s, fuzz::Reader &in) {
@@ -151,8 +152,7 @@ void op_link_head(State &s, fuzz::Reader &in) {
     FUZZ_CHECK(r == 1);
     if (e < 0)
         return;  // a null element: nothing to link
-    s.set_link_in_image(e, s.front());
-    s.order.insert(s.order.begin(), e);
+    s.model.link_head(e);
 }
 
 void op_link_tail(State &s, fuzz::Reader &in) {
@@ -165,26 +165,15 @@ void op_link_tail(State &s, fuzz::Reader &in) {
         return;
     }
     FUZZ_CHECK(r == 1);
-    if (!s.order.empty())
-        s.set_link_in_image(s.order.back(), s.at(e));
-    s.set_link_in_image(e, nullptr);
-    s.order.push_back(e);
+    s.model.link_tail(e);
 }
 
 void op_unlink(State &s, fuzz::Reader &in) {
     uint8_t v = in.u8();
     int e = v % (n_elements + 1) == n_elements ? -1 : v % (n_elements + 1);
     int r = sll_unlink(&s.header, e < 0 ? nullptr : s.at(e));
-    auto it = std::find(s.order.begin(), s.order.end(), e);
-    if (!s.set_up || e < 0 || it == s.order.end()) {
-        FUZZ_CHECK(r == 0);
-        return;
-    }
-    FUZZ_CHECK(r == 1);
-    if (it != s.order.begin())
-        s.set_link_in_image(*(it - 1), s.link_in_image(e));
-    s.set_link_in_image(e, nullptr);
-    s.order.erase(it);
+    bool removed = s.set_up && e >= 0 && s.model.unlink(e);
+    FUZZ_CHECK(r == (removed ? 1 : 0));
 }
 
 void op_unlink_head(State &s, fuzz::Reader &in) {
@@ -192,22 +181,20 @@ void op_unlink_head(State &s, fuzz::Reader &in) {
     void *sentinel = &s;
     void *out = sentinel;
     int r = sll_unlink_head(&s.header, want_out ? &out : nullptr);
-    if (!s.set_up || s.order.empty()) {
+    int first = s.set_up ? s.model.unlink_head() : -1;
+    if (first < 0) {
         FUZZ_CHECK(r == 0 && out == sentinel);
         return;
     }
     FUZZ_CHECK(r == 1);
-    int first = s.order.front();
     FUZZ_CHECK(out == (want_out ? s.at(first) : sentinel));
-    s.set_link_in_image(first, nullptr);
-    s.order.erase(s.order.begin());
 }
 
 void op_get_next(State &s, fuzz::Reader &in) {
     int e = in.u8() % n_elements;
     void *got = sll_get_next(&s.header, s.at(e));
     // On or off the list, the result is what the link word holds.
-    FUZZ_CHECK(got == (s.set_up ? s.link_in_image(e) : nullptr));
+    FUZZ_CHECK(got == (s.set_up ? s.model.link_of(e) : nullptr));
 }
 
 int32_t walk_mode(fuzz::Reader &in) {
@@ -226,18 +213,13 @@ void op_walk_search(State &s, fuzz::Reader &in) {
     void *r = sll_walk(&s.header, search_cb, &s, mode);
 
     std::vector<void *> want;
-    void *found = nullptr;
-    if (s.set_up) {
-        for (int i : s.order) {
+    int found = -1;
+    if (s.set_up)
+        for (int i : s.model.walk(
+                 mode, [](int k) { return (stop_mask >> k & 1u) != 0; }, found))
             want.push_back(s.at(i));
-            if (mode == 1 && (stop_mask >> i & 1u) != 0) {
-                found = s.at(i);
-                break;
-            }
-        }
-    }
     FUZZ_CHECK(visits == want);
-    FUZZ_CHECK(r == found);
+    FUZZ_CHECK(r == (found < 0 ? nullptr : s.at(found)));
 }
 
 void op_walk_unlink(State &s, fuzz::Reader &in) {
@@ -246,13 +228,12 @@ void op_walk_unlink(State &s, fuzz::Reader &in) {
     void *r = sll_walk(&s.header, unlink_cb, &s, mode);
     FUZZ_CHECK(r == nullptr);
     // Unlinking the element clears its link word, so the walk ends there.
-    if (!s.set_up || s.order.empty()) {
+    if (!s.set_up || s.model.order().empty()) {
         FUZZ_CHECK(visits.empty());
         return;
     }
-    FUZZ_CHECK(visits.size() == 1 && visits[0] == s.front());
-    s.set_link_in_image(s.order.front(), nullptr);
-    s.order.erase(s.order.begin());
+    FUZZ_CHECK(visits.size() == 1 && visits[0] == s.model.head());
+    s.model.unlink_head();
 }
 
 void op_walk_append(State &s, fuzz::Reader &in) {
@@ -264,13 +245,11 @@ void op_walk_append(State &s, fuzz::Reader &in) {
     FUZZ_CHECK(r == nullptr);
     std::vector<void *> want;
     if (s.set_up)
-        for (int i : s.order) want.push_back(s.at(i));
+        for (int i : s.model.order()) want.push_back(s.at(i));
     if (appended >= 0) {
         // Linked at the tail from the last element's callback: visited too.
         want.push_back(s.at(appended));
-        s.set_link_in_image(s.order.back(), s.at(appended));
-        s.set_link_in_image(appended, nullptr);
-        s.order.push_back(appended);
+        s.model.link_tail(appended);
     }
     FUZZ_CHECK(visits == want);
 }
@@ -298,19 +277,16 @@ void op_null_header(State &s, fuzz::Reader &in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz::Reader in(data, size);
-    State s;
-    st = &s;
     // Header storage starts as garbage that is not a set-up header.
-    std::memset(&s.header, 0, sizeof s.header);
-    in.bytes(&s.header, sizeof s.header);
-    if (s.header.signature == SLL_SIGNATURE)
-        s.header.signature = 0;
+    sll_list garbage;
+    std::memset(&garbage, 0, sizeof garbage);
+    in.bytes(&garbage, sizeof garbage);
+    if (garbage.signature == SLL_SIGNATURE)
+        garbage.signature = 0;
+    State s(in.u8());
+    st = &s;
+    std::memcpy(&s.header, &garbage, sizeof garbage);
     std::memcpy(&s.frozen, &s.header, sizeof s.header);
-    uint8_t seed = in.u8();
-    for (int i = 0; i < n_elements; ++i)
-        for (size_t b = 0; b < element_size; ++b)
-            s.elements[i][b] = static_cast<unsigned char>(seed + 31 * i + b);
-    std::memcpy(s.image, s.elements, sizeof s.image);
 
     for (int step = 0; step < 200 && !in.empty(); ++step) {
         switch (in.u8() % 13) {

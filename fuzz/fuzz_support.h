@@ -1,6 +1,7 @@
 // Helpers shared by the harnesses: a reader that hands out the fuzz input
-// piece by piece, and a check that stops the run with a message on the first
-// broken property (libFuzzer keeps the input that got there).
+// piece by piece, a check that stops the run with a message on the first
+// broken property (libFuzzer keeps the input that got there), and the check
+// of one call on a rotating text pool.
 #ifndef PLOVIKUTILS_FUZZ_SUPPORT_H
 #define PLOVIKUTILS_FUZZ_SUPPORT_H
 
@@ -72,6 +73,40 @@ private:
     const uint8_t *data_;
     size_t size_;
     size_t pos_ = 0;
+};
+
+// One call of a text function on a rotating pool, taken in before the call:
+// the slot the counter selects and the pool's bytes. check() after the call:
+// the call returned that slot, moved the counter by exactly one, ended its
+// text inside the slot and left every other slot as it was.
+template <size_t PoolSize>
+class PoolCall {
+public:
+    PoolCall(const char (&pool)[PoolSize], const uint32_t &counter, size_t slot_size)
+        : pool_(pool),
+          counter_(counter),
+          counter_before_(counter),
+          slot_size_(slot_size),
+          slot_(pool + slot_size * (counter % (PoolSize / slot_size))) {
+        std::memcpy(before_, pool, PoolSize);
+    }
+
+    void check(const char *got) const {
+        FUZZ_CHECK(got == slot_);
+        FUZZ_CHECK(counter_ == counter_before_ + 1u);
+        FUZZ_CHECK(std::memchr(slot_, '\0', slot_size_) != nullptr);
+        for (size_t i = 0; i < PoolSize; ++i)
+            if (pool_ + i < slot_ || pool_ + i >= slot_ + slot_size_)
+                FUZZ_CHECK(pool_[i] == before_[i]);
+    }
+
+private:
+    const char *pool_;
+    const uint32_t &counter_;
+    uint32_t counter_before_;
+    size_t slot_size_;
+    const char *slot_;
+    char before_[PoolSize];
 };
 
 }  // namespace fuzz

@@ -6,9 +6,9 @@
 #include "sll_link.h"
 
 using plovikutils::detail::sll_calls_reach_own_get_next;
+using plovikutils::detail::sll_is_set_up;
 using plovikutils::detail::sll_next_of;
 using plovikutils::detail::sll_read_link;
-using plovikutils::detail::sll_set_up;
 using plovikutils::detail::sll_write_link;
 
 extern "C" {
@@ -58,15 +58,15 @@ int sll_init(sll_list *list, uint32_t link_offset) {
 }
 
 int sll_is_initialized(const sll_list *list) {
-    return sll_set_up(list) ? 1 : 0;
+    return sll_is_set_up(list) ? 1 : 0;
 }
 
 int sll_is_empty(const sll_list *list) {
-    return (!sll_set_up(list) || list->head == nullptr) ? 1 : 0;
+    return (!sll_is_set_up(list) || list->head == nullptr) ? 1 : 0;
 }
 
 int sll_link_head(sll_list *list, void *element) {
-    if (!sll_set_up(list)) {
+    if (!sll_is_set_up(list)) {
         return 0;
     }
     if (element == nullptr) {
@@ -81,7 +81,7 @@ int sll_link_head(sll_list *list, void *element) {
 }
 
 int sll_link_tail(sll_list *list, void *element) {
-    if (!sll_set_up(list)) {
+    if (!sll_is_set_up(list)) {
         return 0;
     }
     if (element == nullptr) {
@@ -103,11 +103,11 @@ int sll_link_tail(sll_list *list, void *element) {
 }
 
 void *sll_get_head(const sll_list *list) {
-    return sll_set_up(list) ? list->head : nullptr;
+    return sll_is_set_up(list) ? list->head : nullptr;
 }
 
 void *sll_get_tail(const sll_list *list) {
-    return sll_set_up(list) ? list->tail : nullptr;
+    return sll_is_set_up(list) ? list->tail : nullptr;
 }
 
 void *sll_get_next(const sll_list *list, const void *element) {
@@ -115,7 +115,7 @@ void *sll_get_next(const sll_list *list, const void *element) {
 }
 
 void *sll_walk(sll_list *list, sll_walk_fn callback, void *user_arg, int32_t walk_mode) {
-    if (!sll_set_up(list) || callback == nullptr) {
+    if (!sll_is_set_up(list) || callback == nullptr) {
         return nullptr;
     }
     const bool search = walk_mode == 1;
@@ -128,7 +128,7 @@ void *sll_walk(sll_list *list, sll_walk_fn callback, void *user_arg, int32_t wal
 }
 
 int sll_unlink(sll_list *list, void *element) {
-    if (!sll_set_up(list) || list->head == nullptr || element == nullptr) {
+    if (!sll_is_set_up(list) || list->head == nullptr || element == nullptr) {
         return 0;
     }
     const uint32_t offset = list->link_offset;
@@ -162,7 +162,7 @@ int sll_unlink(sll_list *list, void *element) {
 }
 
 int sll_unlink_head(sll_list *list, void **removed) {
-    if (!sll_set_up(list) || list->head == nullptr) {
+    if (!sll_is_set_up(list) || list->head == nullptr) {
         return 0;
     }
     const uint32_t offset = list->link_offset;

@@ -168,19 +168,15 @@ int search_object(dl_phdr_info *info, std::size_t /*info_size*/, void *arg) {
 
 }  // namespace
 
-namespace plovikutils::detail {
+const volatile sll_next_fn plovikutils::detail::sll_no_slot = nullptr;
 
-const volatile sll_next_fn sll_no_slot = nullptr;
+std::atomic<slot_pointer> plovikutils::detail::sll_get_next_slot{nullptr};
 
-std::atomic<const volatile sll_next_fn *> sll_get_next_slot{nullptr};
-
-const volatile sll_next_fn *sll_look_up_get_next_slot() {
+slot_pointer plovikutils::detail::sll_look_up_get_next_slot() {
     Search search{reinterpret_cast<std::uintptr_t>(&sll_get_next_of_this_library), &sll_no_slot};
     dl_iterate_phdr(search_object, &search);
     sll_get_next_slot.store(search.slot, std::memory_order_relaxed);
     return search.slot;
 }
-
-}  // namespace plovikutils::detail
 
 #endif

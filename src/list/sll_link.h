@@ -11,7 +11,7 @@ namespace plovikutils::detail {
 
 // A header counts as set up only through its signature word; null counts as
 // not set up so every entry point can refuse it the same way.
-inline bool sll_set_up(const sll_list *list) {
+inline bool sll_is_set_up(const sll_list *list) {
     return list != nullptr && list->signature == SLL_SIGNATURE;
 }
 
@@ -31,7 +31,7 @@ inline void sll_write_link(void *element, std::uint32_t offset, void *next) {
 // What sll_get_next gives; the walk and the unlink search step with this
 // themselves only while the exported sll_get_next is the library's own.
 inline void *sll_next_of(const sll_list *list, const void *element) {
-    if (!sll_set_up(list) || element == nullptr) {
+    if (!sll_is_set_up(list) || element == nullptr) {
         return nullptr;
     }
     return sll_read_link(element, list->link_offset);

@@ -1,4 +1,4 @@
-#include "capture_model.h"
+#include "capture_support.h"
 #include "plovikutils.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 
 namespace {
 
-using capture_test::BlockModel;
 using capture_test::Buffer;
 using capture_test::store16;
 using capture_test::store32;
@@ -135,7 +134,7 @@ TEST(Capture, LongestRecordFitsExactly) {
     std::vector<unsigned char> data(65535);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i * 7 + 3);
     Buffer b = make(65540);
-    BlockModel model(b->total_size);
+    reference::capture_block model(b->total_size);
     capture(b.get(), data.data(), 42, 65535);
     model.append(data.data(), 42, 65535);
     EXPECT_EQ(b->fill_size, b->total_size);
@@ -167,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, OverLength,
 TEST(CaptureCopy, AppendsWithoutTests) {
     const unsigned char data[3] = {9, 8, 7};
     Buffer b = make(8);
-    BlockModel model(b->total_size);
+    reference::capture_block model(b->total_size);
     capture_copy(b.get(), data, 5, 3);
     model.append(data, 5, 3);
     EXPECT_EQ(block_of(b.get()), model.bytes());
@@ -185,7 +184,7 @@ TEST(Capture, RandomAppendsMatchModel) {
         const uint32_t wanted = 1 + pick(round % 8 == 7 ? 70000 : 400);
         Buffer b = make(wanted);
         ASSERT_NE(b, nullptr);
-        BlockModel model(b->total_size);
+        reference::capture_block model(b->total_size);
         for (int step = 0; step < 60; ++step) {
             uint32_t length;
             switch (pick(10)) {
@@ -208,7 +207,7 @@ TEST(Capture, RandomAppendsMatchModel) {
         capture_dump(b.get());
         std::fflush(stdout);
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  capture_test::reference_dump(model.records()));
+                  reference::capture_dump_text(model.records()));
     }
 }
 

@@ -1,6 +1,6 @@
 // capture_dump_be through the stand-in print service, with decimal numbers
 // and plain text: the delivered text is that of capture_dump.
-#include "capture_model.h"
+#include "capture_support.h"
 #include "plovikutils.h"
 
 #include <cmd_prt.h>
@@ -41,7 +41,7 @@ TEST(CaptureDumpBe, SameTextAsCaptureDump) {
         Buffer b = filled(c.space, c.records);
         const std::string text = service_text_of_dump(b.get());
         EXPECT_EQ(text, stdout_of_dump(b.get()));
-        EXPECT_EQ(text, reference_dump(c.records));
+        EXPECT_EQ(text, reference::capture_dump_text(c.records));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "capture_model.h"
+#include "capture_support.h"
 #include "plovikutils.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ TEST(CaptureDump, MatchesReferenceText) {
     for (const DumpCase &c : dump_cases()) {
         SCOPED_TRACE(c.name);
         Buffer b = filled(c.space, c.records);
-        EXPECT_EQ(stdout_of_dump(b.get()), reference_dump(c.records));
+        EXPECT_EQ(stdout_of_dump(b.get()), reference::capture_dump_text(c.records));
     }
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "hash_reference.h"
 #include "plovikutils.h"
+#include "reference/hashes.h"
 
 namespace {
 
@@ -27,15 +27,15 @@ struct HashCase {
 };
 
 const HashCase kCases[] = {
-    {"rs", rs_hash, hashref::rs, 0u, 822160044u, 255u, 0u},
-    {"js", js_hash, hashref::js, 1315423911u, 446371745u, 787808559u, 615007717u},
-    {"pjw", pjw_hash, hashref::pjw, 0u, 26499u, 255u, 0u},
-    {"elf", elf_hash, hashref::elf, 0u, 26499u, 255u, 0u},
-    {"bkdr", bkdr_hash, hashref::bkdr, 0u, 1677554u, 255u, 0u},
-    {"sdbm", sdbm_hash, hashref::sdbm, 0u, 807794786u, 255u, 0u},
-    {"djb", djb_hash, hashref::djb, 5381u, 193485963u, 177828u, 5859909u},
-    {"dek", dek_hash, hashref::dek, 0u, 2083u, 223u, 2048u},
-    {"ap", ap_hash, hashref::ap, 0u, 511219427u, 255u, 2147483647u},
+    {"rs", rs_hash, reference::rs_hash, 0u, 822160044u, 255u, 0u},
+    {"js", js_hash, reference::js_hash, 1315423911u, 446371745u, 787808559u, 615007717u},
+    {"pjw", pjw_hash, reference::pjw_hash, 0u, 26499u, 255u, 0u},
+    {"elf", elf_hash, reference::elf_hash, 0u, 26499u, 255u, 0u},
+    {"bkdr", bkdr_hash, reference::bkdr_hash, 0u, 1677554u, 255u, 0u},
+    {"sdbm", sdbm_hash, reference::sdbm_hash, 0u, 807794786u, 255u, 0u},
+    {"djb", djb_hash, reference::djb_hash, 5381u, 193485963u, 177828u, 5859909u},
+    {"dek", dek_hash, reference::dek_hash, 0u, 2083u, 223u, 2048u},
+    {"ap", ap_hash, reference::ap_hash, 0u, 511219427u, 255u, 2147483647u},
 };
 
 // Test names and failure messages show the hash by name.

@@ -3,7 +3,9 @@
 // appends with capture_copy, capture_dump_be prints with print_tag, and
 // ipv6_prefix_str and ipv6_adj_str start from ipv6_addr_str. Each
 // replacement below records its call and hands it on to the library's
-// definition, so the results must stay what they are without it.
+// definition, so the results must stay what they are without it; told not
+// to, the capture_copy and print_tag replacements only record, which shows
+// that the library leaves that work to the name.
 #include "plovikutils.h"
 
 #include <cmd_prt.h>
@@ -51,12 +53,15 @@ struct CopyCall {
     uint32_t length;
 };
 std::vector<CopyCall> copy_calls;
+// Whether the capture_copy and print_tag replacements hand their calls on.
+bool hand_on = true;
 
 struct TagCall {
     void *context;
     std::string format;
     uint32_t tag;
     const void *value;
+    std::string shown;  // the number or the 8 digits, as read at the call
     uint32_t value_length;
 };
 std::vector<TagCall> tag_calls;
@@ -81,14 +86,24 @@ extern "C" void *sll_get_next(const sll_list *list, const void *element) {
 extern "C" void capture_copy(capture_buf *buf, const void *data, uint16_t type, uint32_t length) {
     static const auto forward = library_definition(&capture_copy, "capture_copy");
     copy_calls.push_back({buf, data, type, length});
-    forward(buf, data, type, length);
+    if (hand_on)
+        forward(buf, data, type, length);
 }
 
 extern "C" void print_tag(void *print_context, const char *format, uint32_t tag, const void *value,
                           uint32_t value_length) {
     static const auto forward = library_definition(&print_tag, "print_tag");
-    tag_calls.push_back({print_context, format, tag, value, value_length});
-    forward(print_context, format, tag, value, value_length);
+    std::string shown;
+    if (value_length == 8) {
+        shown.assign(static_cast<const char *>(value), 8);
+    } else {
+        uint32_t n;
+        std::memcpy(&n, value, sizeof n);
+        shown = std::to_string(n);
+    }
+    tag_calls.push_back({print_context, format, tag, value, shown, value_length});
+    if (hand_on)
+        forward(print_context, format, tag, value, value_length);
 }
 
 extern "C" char *ipv6_addr_str(const ipv6_addr *addr, int32_t compress) {
@@ -106,6 +121,7 @@ protected:
         next_calls.clear();
         next_answers_null_after = SIZE_MAX;
         copy_calls.clear();
+        hand_on = true;
         tag_calls.clear();
         addr_calls.clear();
     }
@@ -254,6 +270,28 @@ TEST_F(Replaced, CaptureAppendsThroughCaptureCopy) {
     std::free(b);
 }
 
+TEST_F(Replaced, CaptureLeavesTheStoreToCaptureCopy) {
+    capture_buf *b = capture_init(16);
+    ASSERT_NE(b, nullptr);
+    const unsigned char data[20] = {};
+    hand_on = false;
+    capture(b, data, 9, 12);     // fits: handed on
+    capture(b, data, 9, 13);     // does not fit
+    capture(b, nullptr, 9, 1);   // no data
+    capture(b, data, 9, 65536);  // too long
+    // length + 4 wraps to 0..3 here: only the length limit stops these
+    // before capture_copy.
+    for (uint32_t wrapping : {4294967292u, 4294967293u, 4294967294u, 4294967295u})
+        capture(b, data, 9, wrapping);
+    ASSERT_EQ(copy_calls.size(), 1u);
+    EXPECT_EQ(copy_calls[0].buf, b);
+    EXPECT_EQ(copy_calls[0].data, data);
+    EXPECT_EQ(copy_calls[0].type, 9);
+    EXPECT_EQ(copy_calls[0].length, 12u);
+    EXPECT_EQ(b->fill_size, 8u);  // the replacement stored nothing
+    std::free(b);
+}
+
 TEST_F(Replaced, DumpPrintsEachValueThroughPrintTag) {
     capture_buf *b = capture_init(32);
     ASSERT_NE(b, nullptr);
@@ -287,6 +325,37 @@ TEST_F(Replaced, DumpPrintsEachValueThroughPrintTag) {
     text.resize(std::fread(&text[0], 1, text.size(), out));
     std::fclose(out);
     EXPECT_EQ(text, "\nTYPE 258 LENGTH 6\n\ndeadbeef 01020000\n\n");
+    std::free(b);
+}
+
+// Three tags of the caller's own, which nothing but print_tag receives, and
+// each value as print_tag reads it.
+TEST_F(Replaced, DumpHandsTheCallersTagsAndValuesToPrintTag) {
+    capture_buf *b = capture_init(16);
+    ASSERT_NE(b, nullptr);
+    const unsigned char five[5] = {0xca, 0xfe, 0xf0, 0x0d, 0x42};
+    capture(b, five, 3, 5);
+
+    std::FILE *out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    cmd_prt_ctx ctx;
+    cmd_prt_ctx_open(&ctx, out);
+    hand_on = false;
+    capture_dump_be(&ctx, b, 11, 12, 13);
+    cmd_prt_ctx_close(&ctx);
+    std::fclose(out);
+
+    ASSERT_EQ(tag_calls.size(), 4u);
+    EXPECT_EQ(tag_calls[0].format, "\nTYPE %s");
+    EXPECT_EQ(tag_calls[0].tag, 11u);
+    EXPECT_EQ(tag_calls[0].shown, "3");
+    EXPECT_EQ(tag_calls[1].format, " LENGTH %s\n");
+    EXPECT_EQ(tag_calls[1].tag, 12u);
+    EXPECT_EQ(tag_calls[1].shown, "5");
+    EXPECT_EQ(tag_calls[2].format, "%s");
+    EXPECT_EQ(tag_calls[2].tag, 13u);
+    EXPECT_EQ(tag_calls[2].shown, "cafef00d");
+    EXPECT_EQ(tag_calls[3].shown, "42000000");
     std::free(b);
 }
 

@@ -1,13 +1,14 @@
-// Byte-at-a-time hashes, written straight from the published steps with no
-// folding, as the yardstick for the library's versions in tests and benchmarks.
-#ifndef PLOVIKUTILS_TESTS_HASH_REFERENCE_H
-#define PLOVIKUTILS_TESTS_HASH_REFERENCE_H
+// The nine string hashes byte at a time, written straight from the published
+// steps with no folding: the yardstick for the library's versions in the
+// tests, the fuzz harness and the benchmarks.
+#ifndef PLOVIKUTILS_TESTS_REFERENCE_HASHES_H
+#define PLOVIKUTILS_TESTS_REFERENCE_HASHES_H
 
 #include <cstdint>
 
-namespace hashref {
+namespace reference {
 
-inline uint32_t rs(const void *data, uint32_t length) {
+inline uint32_t rs_hash(const void *data, uint32_t length) {
     const unsigned char *p = static_cast<const unsigned char *>(data);
     uint32_t h = 0;
     uint32_t a = 63689u;
@@ -18,7 +19,7 @@ inline uint32_t rs(const void *data, uint32_t length) {
     return h & 0x7FFFFFFFu;
 }
 
-inline uint32_t js(const void *data, uint32_t length) {
+inline uint32_t js_hash(const void *data, uint32_t length) {
     const unsigned char *p = static_cast<const unsigned char *>(data);
     uint32_t h = 1315423911u;
     for (uint32_t i = 0; i < length; ++i) {
@@ -27,7 +28,7 @@ inline uint32_t js(const void *data, uint32_t length) {
     return h & 0x7FFFFFFFu;
 }
 
-inline uint32_t pjw(const void *data, uint32_t length) {
+inline uint32_t pjw_hash(const void *data, uint32_t length) {
     const unsigned char *p = static_cast<const unsigned char *>(data);
     uint32_t h = 0;
     for (uint32_t i = 0; i < length; ++i) {
@@ -40,7 +41,7 @@ inline uint32_t pjw(const void *data, uint32_t length) {
     return h & 0x7FFFFFFFu;
 }
 
-inline uint32_t elf(const void *data, uint32_t length) {
+inline uint32_t elf_hash(const void *data, uint32_t length) {
     const unsigned char *p = static_cast<const unsigned char *>(data);
     uint32_t h = 0;
     for (uint32_t i = 0; i < length; ++i) {
@@ -54,7 +55,7 @@ inline uint32_t elf(const void *data, uint32_t length) {
     return h & 0x7FFFFFFFu;
 }
 
-inline uint32_t bkdr(const void *data, uint32_t length) {
+inline uint32_t bkdr_hash(const void *data, uint32_t length) {
     const unsigned char *p = static_cast<const unsigned char *>(data);
     uint32_t h = 0;
     for (uint32_t i = 0; i < length; ++i) {
@@ -63,7 +64,7 @@ inline uint32_t bkdr(const void *data, uint32_t length) {
     return h & 0x7FFFFFFFu;
 }
 
-inline uint32_t sdbm(const void *data, uint32_t length) {
+inline uint32_t sdbm_hash(const void *data, uint32_t length) {
     const unsigned char *p = static_cast<const unsigned char *>(data);
     uint32_t h = 0;
     for (uint32_t i = 0; i < length; ++i) {
@@ -72,7 +73,7 @@ inline uint32_t sdbm(const void *data, uint32_t length) {
     return h & 0x7FFFFFFFu;
 }
 
-inline uint32_t djb(const void *data, uint32_t length) {
+inline uint32_t djb_hash(const void *data, uint32_t length) {
     const unsigned char *p = static_cast<const unsigned char *>(data);
     uint32_t h = 5381u;
     for (uint32_t i = 0; i < length; ++i) {
@@ -81,7 +82,7 @@ inline uint32_t djb(const void *data, uint32_t length) {
     return h & 0x7FFFFFFFu;
 }
 
-inline uint32_t dek(const void *data, uint32_t length) {
+inline uint32_t dek_hash(const void *data, uint32_t length) {
     const unsigned char *p = static_cast<const unsigned char *>(data);
     uint32_t h = length;
     for (uint32_t i = 0; i < length; ++i) {
@@ -90,7 +91,7 @@ inline uint32_t dek(const void *data, uint32_t length) {
     return h & 0x7FFFFFFFu;
 }
 
-inline uint32_t ap(const void *data, uint32_t length) {
+inline uint32_t ap_hash(const void *data, uint32_t length) {
     const unsigned char *p = static_cast<const unsigned char *>(data);
     uint32_t h = 0;
     for (uint32_t i = 0; i < length; ++i) {
@@ -103,6 +104,6 @@ inline uint32_t ap(const void *data, uint32_t length) {
     return h & 0x7FFFFFFFu;
 }
 
-}  // namespace hashref
+}  // namespace reference
 
-#endif
+#endif  // PLOVIKUTILS_TESTS_REFERENCE_HASHES_H
