@@ -2,7 +2,8 @@
 //
 // Each runs its published steps on short inputs; where a hash takes a
 // shortcut on longer ones, the length where it starts is read off the
-// device's instruction counts (cmake --workflow --preset device-cost). The
+// device's instruction counts (cmake --workflow --preset device-cost) and,
+// for other processors, off bench_hash. The
 // steps are kept to one byte a turn where the compiler would unroll them or
 // peel them for every count below the threshold: on a key that costs more
 // than it saves.
@@ -21,8 +22,15 @@ using plovikutils::detail::byte;
 using plovikutils::detail::hash_mask;
 
 // DEK's blocks start at the first length from which they are no dearer at
-// any length than the steps.
+// any length than the steps. On the device that is read off its instruction
+// counts; an out-of-order host overlaps a block's independent rotations and
+// takes them from the first block on (bench_hash: 1.3x to 1.8x the steps at
+// 8 to 32 bytes).
+#if defined(__powerpc__)
 constexpr uint32_t dek_blocks_from = 48;  // 197 against 205 at 48 bytes, 203 against 201 at 47
+#else
+constexpr uint32_t dek_blocks_from = 8;
+#endif
 
 // The DEK step h = rotl(h, 5) ^ c is linear over XOR and rotations add up,
 // so eight bytes become rotl(h, 40) ^ rotl(c0, 35) ^ ... ^ c7: one rotate on

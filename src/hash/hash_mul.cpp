@@ -5,11 +5,11 @@
 // eight bytes per step: k steps of h = h * m + c are h * m^k plus the bytes
 // times fixed powers of m, all wrapping modulo 2^32 exactly as the steps do,
 // so the result depends on neither the host's word size nor its byte order.
-// Where the blocks start is read off the device's instruction counts
+// On the device, where the blocks start is read off its instruction counts
 // (cmake --workflow --preset device-cost, counts per call for the blocks
 // against the steps): below it the constants a block needs cost more than
-// the steps it saves. The blocks are out of line, so the steps pay for none
-// of their registers.
+// the steps it saves. Other processors take them from the first block on.
+// The blocks are out of line, so the steps pay for none of their registers.
 #include "plovikutils.h"
 
 #include <array>
@@ -95,13 +95,24 @@ inline uint32_t mul_add_hash(uint32_t h, const void *data, uint32_t length) {
 }
 
 // Where the blocks start, each at the first length from which they are no
-// dearer at any length.
+// dearer at any length. On the device they are read off its instruction
+// counts; an out-of-order host overlaps a block's independent products and
+// takes them from the first block on.
+#if defined(__powerpc__)
 constexpr uint32_t bkdr_blocks_from = 32;  // 135 against 142 at 32 bytes, 146 against 138 at 31
 constexpr uint32_t djb_blocks_from = 32;   // the same counts as BKDR's
 // 65599 is too wide for a multiply by an immediate: seven more constants.
 constexpr uint32_t sdbm_blocks_from = 88;  // 357 against 368 at 88 bytes, 366 against 364 at 87
 // Eight running products to carry from block to block.
 constexpr uint32_t rs_blocks_from = 168;  // 839 against 858 at 168 bytes, 855 against 853 at 167
+#else
+// bench_hash: 1.4x to 2.3x the steps at 8 to 32 bytes for BKDR, SDBM and
+// DJB; 1.0x at 8 and 1.2x to 2.3x at 12 to 32 bytes for RS.
+constexpr uint32_t bkdr_blocks_from = 8;
+constexpr uint32_t djb_blocks_from = 8;
+constexpr uint32_t sdbm_blocks_from = 8;
+constexpr uint32_t rs_blocks_from = 8;
+#endif
 
 constexpr uint32_t rs_a0 = 63689u;
 constexpr uint32_t rs_b = 378551u;
