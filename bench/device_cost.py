@@ -114,9 +114,9 @@ def expand(field):
     """name@0-64,4096 -> name:0 ... name:64, name:4096; a plain name as it is."""
     if "@" not in field:
         return [field], None
-    name, spec = field.split("@")
+    name, length_ranges = field.split("@")
     lengths = []
-    for part in spec.split(","):
+    for part in length_ranges.split(","):
         low, _, high = part.partition("-")
         lengths += range(int(low), int(high or low) + 1)
     return [f"{name}:{n}" for n in lengths], lengths
