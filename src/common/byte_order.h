@@ -9,11 +9,6 @@
 
 namespace plovikutils::detail {
 
-// The two bytes at p as p[0] * 2^8 + p[1], whatever the host's byte order.
-inline std::uint32_t load_be16(const unsigned char *p) noexcept {
-    return std::uint32_t{p[0]} << 8 | std::uint32_t{p[1]};
-}
-
 // The four bytes at p as p[0] * 2^24 + p[1] * 2^16 + p[2] * 2^8 + p[3]
 // whatever the host's byte order; compilers make it one load, byte-reversed
 // where the host is little-endian.
