@@ -121,7 +121,7 @@ for rules in own freedesktop; do
     esac
   done
   case " $(pc --static --libs plovikutils) " in
-    *" -lplovikutils "*" -lcmdprt "*) ;;
+    *" -lplovikutils "*"-lcmdprt "*) ;;
     *) fail "pkg-config --static --libs ($rules sysroot rules) names no -lcmdprt after -lplovikutils" ;;
   esac
   "$CC" --sysroot="$sysroot" -std=c99 -Wall -Wextra -Wpedantic -Werror "$caller/caller.c" \
