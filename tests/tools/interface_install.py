@@ -7,10 +7,11 @@ from its own install tree. Then the library is built again as for the
 device, against a print service that models the platform's own in a system
 folder, and the callers are built and run against that install too.
 The pkg-config files name the prefix they were installed to: the moved tree
-is read with --define-prefix, and a DESTDIR staging is read under
+is read with --define-prefix, the CPack archive's files take their folders
+from their own place, and a DESTDIR staging is read under
 PKG_CONFIG_SYSROOT_DIR and without it, by every pkg-config given and, for
 pkgconf, under its own sysroot rules and freedesktop's.
-  interface_install.py --cmake <cmake> --build-dir <build> --source-dir <sources>
+  interface_install.py --cmake <cmake> --cpack <cpack> --build-dir <build> --source-dir <sources>
       --work-dir <scratch> --caller-dir <caller sources> --print-caller <capture_dump.c>
       --libdir <lib> --includedir <include> --version <x.y.z> --soversion <n>
       --header <plovikutils.h> --cc <cc> --cxx <c++> --pkg-config <pkg-config>...
@@ -26,11 +27,13 @@ unshare that part is skipped."""
 
 import argparse
 import filecmp
+import glob
 import os
 import re
 import shlex
 import shutil
 import subprocess
+import tarfile
 
 import elfsyms
 
@@ -316,6 +319,34 @@ class Install:
         elfsyms.finish("pkg-config files of a DESTDIR staging:", errors)
         return [label for label, _, _ in rules]
 
+    def archive(self):
+        """The CPack archive has no prefix: unpacked anywhere, its pkg-config
+        files find their folders from their own."""
+        a = self.a
+        out = f"{a.work_dir}/archive"
+        run("cpack -G TGZ", [a.cpack, "-G", "TGZ", "--config",
+                             f"{a.build_dir}/CPackConfig.cmake", "-B", out])
+        archives = glob.glob(f"{out}/*.tar.gz")
+        if len(archives) != 1:
+            raise elfsyms.CheckError(f"cpack made {archives}, not one archive")
+        unpacked = f"{a.work_dir}/archive-unpacked"
+        with tarfile.open(archives[0]) as tgz:
+            # The archive is our own; the filter only keeps newer Pythons quiet.
+            if hasattr(tarfile, "tar_filter"):
+                tgz.extractall(unpacked, filter="tar")
+            else:
+                tgz.extractall(unpacked)
+        top, = glob.glob(f"{unpacked}/*/")
+        env = dict(PC_ENV, PKG_CONFIG_LIBDIR=f"{top}{a.libdir}/pkgconfig")
+        errors = []
+        for name in ("plovikutils", "cmdprt"):
+            for variable, want in (("libdir", a.libdir), ("includedir", a.includedir)):
+                got = run(f"pkg-config --variable={variable} {name}", [
+                    a.pkg_config[0], f"--variable={variable}", name], env).strip()
+                if os.path.normpath(got) != os.path.normpath(f"{top}{want}"):
+                    errors.append(f"the archive's {name}.pc gives the {variable} {got}")
+        elfsyms.finish("the CPack archive:", errors)
+
     def in_system_folder(self, platform_root):
         """A wrapper that runs a command with the print service laid over
         /usr/lib, or None where no user and mount namespace can be had."""
@@ -364,7 +395,7 @@ class Install:
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("cmake", "build-dir", "source-dir", "work-dir", "caller-dir", "print-caller",
+    for option in ("cmake", "cpack", "build-dir", "source-dir", "work-dir", "caller-dir", "print-caller",
                    "libdir", "includedir", "version", "soversion", "header", "cc", "cxx",
                    "readelf", "generator"):
         parser.add_argument(f"--{option}", required=True)
@@ -412,6 +443,8 @@ def main():
                   pc_options=["--define-prefix"])
     print("the moved tree serves callers through pkg-config --define-prefix, by hand and "
           "find_package")
+    check.archive()
+    print("unpacked from the CPack archive, the pkg-config files find their own folders")
     rules = check.pc_rules()
     print("staged with DESTDIR, the pkg-config files name their prefix, and serve a sysroot "
           f"under the rules of: {'; '.join(rules)}")
