@@ -53,12 +53,13 @@ else()
   set(PLOVIKUTILS_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
 endif()
 # A static link names the print service itself: the stand-in, or the
-# platform's library by its link name where it has one.
+# platform's library by its link name, or by its file name where it has none
+# (never by its path, which is the build machine's).
 get_filename_component(print_service_file "${PLOVIKUTILS_PRINT_SERVICE_LIB}" NAME)
-if(print_service_file MATCHES "^lib(.+)\\.(so|a)(\\..*)?$")
+if(print_service_file MATCHES "^lib(.+)\\.(so|a)$")
   set(PLOVIKUTILS_PC_PRINT_SERVICE -l${CMAKE_MATCH_1})
 elseif(PLOVIKUTILS_PRINT_SERVICE_LIB)
-  set(PLOVIKUTILS_PC_PRINT_SERVICE ${PLOVIKUTILS_PRINT_SERVICE_LIB})
+  set(PLOVIKUTILS_PC_PRINT_SERVICE -l:${print_service_file})
 else()
   set(PLOVIKUTILS_PC_PRINT_SERVICE -lcmdprt)
 endif()
