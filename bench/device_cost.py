@@ -30,18 +30,19 @@ SHOWN_LENGTHS = [1, 4, 6, 8, 13, 16, 20, 32, 64, 1024, 4096]
 SHORT_LIMIT = 192
 
 
-def qemu_command(args, *driver_args, plugin=False):
+def qemu_command(args, driver, *driver_args, plugin=False):
     command = ["env", "-i", args.qemu, "-L", args.root, "-E", "LD_LIBRARY_PATH=" + args.library_path]
     if plugin:
         command += ["-plugin", args.plugin + ",mode=tb", "-d", "plugin", "-D", args.log]
-    return command + [args.driver, *driver_args]
+    return command + [driver, *driver_args]
 
 
-def run_driver(args):
+def run_driver(args, driver):
     """Names with their baseline and overhead rows, and the cost of each."""
-    listed = subprocess.run(qemu_command(args, "list"), check=True, capture_output=True, text=True)
+    listed = subprocess.run(qemu_command(args, driver, "list"), check=True, capture_output=True,
+                            text=True)
     rows = [line.split() for line in listed.stdout.splitlines()]
-    measured = subprocess.run(qemu_command(args, "run", plugin=True), check=True,
+    measured = subprocess.run(qemu_command(args, driver, "run", plugin=True), check=True,
                               capture_output=True, text=True)
     lines = measured.stdout.splitlines()
     calls_short, calls_long = (int(n) for n in lines[0].split()[1:])
@@ -110,6 +111,36 @@ def hash_table(rows, cost):
     return out
 
 
+# The list drivers (bench/device_cost_list.cpp): each kind of program, what
+# it shows, and how the library steps in it.
+LIST_PROGRAMS = {
+    "pie": "PIE, takes `&sll_get_next`",
+    "no_pie": "without PIE, takes `&sll_get_next`",
+    "pie_defines": "PIE, defines `sll_get_next`",
+    "no_pie_defines": "without PIE, defines `sll_get_next`",
+}
+LIST_OPERATIONS = ["sll_walk", "sll_unlink"]
+
+
+def list_steps(kind, cost):
+    """Per element: the difference between the two list lengths' rows."""
+    steps = {}
+    for op in LIST_OPERATIONS:
+        lengths = sorted(int(name.split(":")[1]) for name in cost if name.startswith(op + ":"))
+        short, long = lengths[0], lengths[-1]
+        steps[f"{kind}.{op}_step"] = (cost[f"{op}:{long}"] - cost[f"{op}:{short}"]) / (long - short)
+    return steps
+
+
+def list_table(kinds, cost):
+    out = ["| Program | " + " | ".join(f"`{op}`" for op in LIST_OPERATIONS) + " |",
+           "|---" * (len(LIST_OPERATIONS) + 1) + "|"]
+    for kind in kinds:
+        cells = [figure(cost[f"{kind}.{op}_step"]) for op in LIST_OPERATIONS]
+        out.append(f"| {LIST_PROGRAMS.get(kind, kind)} | " + " | ".join(cells) + " |")
+    return out
+
+
 def expand(field):
     """name@0-64,4096 -> name:0 ... name:64, name:4096; a plain name as it is."""
     if "@" not in field:
@@ -166,14 +197,26 @@ def main():
                                                          "device_cost.floors"))
     parser.add_argument("--table", help="also write the tables to this file")
     parser.add_argument("--all", help="write every row's instructions per call to this file")
+    parser.add_argument("--list-driver", action="append", default=[], metavar="KIND=PATH",
+                        help="a bench/device_cost_list program (kinds: "
+                        + ", ".join(LIST_PROGRAMS) + ")")
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory() as scratch:
         args.log = os.path.join(scratch, "plugin.log")
-        rows, cost = run_driver(args)
+        rows, cost = run_driver(args, args.driver)
+        kinds = []
+        for field in args.list_driver:
+            kind, _, driver = field.partition("=")
+            _, list_cost = run_driver(args, driver)
+            cost.update(list_steps(kind, list_cost))
+            kinds.append(kind)
     tables = ["Address texts, instructions per call:", ""] + text_table(rows, cost)
     tables += ["", "Hashes, instructions per call, ours / the byte loop in a shared object "
                "and the ratio:", ""] + hash_table(rows, cost)
+    if kinds:
+        tables += ["", "The list, instructions per element (the difference between lists of "
+                   "16 and 48 elements):", ""] + list_table(kinds, cost)
     print("\n".join(tables))
     if args.table:
         with open(args.table, "w", encoding="utf-8") as f:
@@ -181,6 +224,7 @@ def main():
     if args.all:
         with open(args.all, "w", encoding="utf-8") as f:
             f.writelines(f"{name} {float(cost[name]):.2f}\n" for name, _, _ in rows)
+            f.writelines(f"{name} {float(cost[name]):.2f}\n" for name in cost if "." in name)
     failures = check(rows, cost, read_floors(args.floors))
     for failure in failures:
         print(failure)
