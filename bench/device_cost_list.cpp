@@ -152,9 +152,8 @@ int main(int argc, char **argv) {
 #endif
     for (std::size_t i = 0; i < std::size(lengths); ++i) fixtures[i].fill(lengths[i]);
     if (argc == 2 && std::strcmp(argv[1], "list") == 0) {
-        for_each_operation([](const char *name, void (*)(unsigned)) {
-            std::printf("%s - -\n", name);
-        });
+        for_each_operation(
+            [](const char *name, void (*)(unsigned)) { std::printf("%s - -\n", name); });
         return 0;
     }
     if (argc < 2 || std::strcmp(argv[1], "run") != 0) {

@@ -52,8 +52,7 @@ void *predecessor_of(const sll_list *list, const void *element) {
     const uint32_t offset = list->link_offset;
     void *current = list->head;
     for (;;) {
-        void *successor =
-            StepInline ? sll_read_link(current, offset) : sll_get_next(list, current);
+        void *successor = StepInline ? sll_read_link(current, offset) : sll_get_next(list, current);
         if (successor == nullptr) {
             return nullptr;
         }

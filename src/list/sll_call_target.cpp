@@ -54,7 +54,8 @@ SllLoadedObject this_object() {
     while (headers[dynamic].p_type != PT_DYNAMIC) {
         ++dynamic;
     }
-    const std::uintptr_t bias = reinterpret_cast<std::uintptr_t>(_DYNAMIC) - headers[dynamic].p_vaddr;
+    const std::uintptr_t bias =
+        reinterpret_cast<std::uintptr_t>(_DYNAMIC) - headers[dynamic].p_vaddr;
     return {bias, headers, __ehdr_start.e_phnum, _DYNAMIC};
 }
 

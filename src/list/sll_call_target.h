@@ -10,8 +10,8 @@
 // Not in the static archive: linked into a program, the list's calls of
 // sll_get_next reach the name's one definition in the program, and the
 // address comparison below is exact.
-#if ((defined(__x86_64__) && defined(__LP64__)) ||                 \
-     (defined(__powerpc__) && !defined(__powerpc64__))) &&        \
+#if ((defined(__x86_64__) && defined(__LP64__)) ||         \
+     (defined(__powerpc__) && !defined(__powerpc64__))) && \
     !defined(PLOVIKUTILS_STATIC_ARCHIVE)
 #define PLOVIKUTILS_SLL_READS_PLT_SLOT 1
 #else

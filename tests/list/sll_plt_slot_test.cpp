@@ -59,7 +59,7 @@ struct Layout {
     std::size_t strings_cut = 0;                 // DT_STRSZ less this
     std::size_t segment_cut = 0;                 // the segment ends this much before them
     std::uint32_t segment_type = PT_LOAD;
-    bool third_name_out_of_range = false;        // st_name past DT_STRSZ
+    bool third_name_out_of_range = false;  // st_name past DT_STRSZ
 };
 
 class Object {
@@ -126,14 +126,17 @@ public:
 
         header.p_type = layout.segment_type;
         header.p_vaddr = base;
-        static_assert(offsetof(Segment, relocations) + sizeof segment.relocations == sizeof segment);
+        static_assert(offsetof(Segment, relocations) + sizeof segment.relocations ==
+                      sizeof segment);
         header.p_memsz = sizeof segment - layout.segment_cut;
     }
 
     const volatile sll_next_fn *find() const {
         return sll_find_plt_slot(SllLoadedObject{bias, &header, 1, segment.dynamic});
     }
-    const volatile sll_next_fn *third_slot() const { return &segment.slots[2]; }
+    const volatile sll_next_fn *third_slot() const {
+        return &segment.slots[2];
+    }
 
 private:
     std::uintptr_t linked(const void *p) const {
@@ -166,10 +169,9 @@ const Case cases[] = {
     {"glibc: addresses moved in place", Layout{}, true},
     {"musl: addresses as linked", with([](Layout &l) { l.moved_in_place = false; }), true},
     {"loaded where linked", with([](Layout &l) { l.at_base = true; }), true},
-    {"loaded below its own size: undecided",
-     with([](Layout &l) { l.bias_below_size = 64; }), false},
-    {"loaded below its size, as linked: undecided",
-     with([](Layout &l) {
+    {"loaded below its own size: undecided", with([](Layout &l) { l.bias_below_size = 64; }),
+     false},
+    {"loaded below its size, as linked: undecided", with([](Layout &l) {
          l.bias_below_size = 64;
          l.moved_in_place = false;
      }),

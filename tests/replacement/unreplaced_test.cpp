@@ -204,36 +204,36 @@ TEST_F(Unreplaced, TheProgramsOwnCallsReachTheTrap) {
     EXPECT_TRUE(enters_definition([&] { program_address()(&list, &elements[0]); }));
 }
 
-TEST_F(Unreplaced, WalkStepsInline) {
+TEST_F(Unreplaced, WalkSteps) {
     for (uint32_t n : {0u, 1u, 2u, 6u}) {
         SCOPED_TRACE(n);
         link(n);
         Visits v;
         void *result = &v;
-        if (stepped_as_expected(
-                enters_definition([&] { result = sll_walk(&list, visit, &v, 0); }), n)) {
+        if (stepped_as_expected(enters_definition([&] { result = sll_walk(&list, visit, &v, 0); }),
+                                n)) {
             EXPECT_EQ(result, nullptr);
             EXPECT_EQ(v.ids, upto(n));
         }
     }
 }
 
-TEST_F(Unreplaced, SearchStepsInline) {
+TEST_F(Unreplaced, SearchSteps) {
     link(6);
     for (uint32_t k = 0; k <= 6; ++k) {  // 6: no match
         SCOPED_TRACE(k);
         Visits v;
         v.stop_at = k;
         void *result = &v;
-        if (stepped_as_expected(
-                enters_definition([&] { result = sll_walk(&list, visit, &v, 1); }), k)) {
+        if (stepped_as_expected(enters_definition([&] { result = sll_walk(&list, visit, &v, 1); }),
+                                k)) {
             EXPECT_EQ(result, k < 6 ? &elements[k] : nullptr);
             EXPECT_EQ(v.ids, upto(k < 6 ? k + 1 : 6));
         }
     }
 }
 
-TEST_F(Unreplaced, UnlinkSearchesInline) {
+TEST_F(Unreplaced, UnlinkSearches) {
     for (uint32_t k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);
         link(6);
