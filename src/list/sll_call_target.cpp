@@ -64,6 +64,7 @@ SllLoadedObject this_object() {
 const volatile sll_next_fn plovikutils::detail::sll_no_slot = nullptr;
 
 std::atomic<slot_pointer> plovikutils::detail::sll_get_next_slot{nullptr};
+static_assert(std::atomic<slot_pointer>::is_always_lock_free, "the slot's cache takes no lock");
 
 slot_pointer plovikutils::detail::sll_look_up_get_next_slot() {
     slot_pointer slot = sll_find_plt_slot(this_object());

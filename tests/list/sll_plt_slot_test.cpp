@@ -57,7 +57,9 @@ struct Layout {
     bool addend = true;                          // DT_PLTREL is DT_RELA
     bool secure_plt = true;                      // 32-bit PowerPC: DT_PPC_GOT present
     std::size_t strings_cut = 0;                 // DT_STRSZ less this
+    std::size_t strings_size = 0;                // nonzero: DT_STRSZ, whatever the names
     std::size_t segment_cut = 0;                 // the segment ends this much before them
+    bool small_segment = false;  // another header before it: 8 bytes at the same start
     std::uint32_t segment_type = PT_LOAD;
     bool third_name_out_of_range = false;  // st_name past DT_STRSZ
 };
@@ -87,7 +89,8 @@ public:
         segment.symbols[1].st_name = static_cast<ElfW(Word)>(add_name("capture_copy"));
         segment.symbols[2].st_name = static_cast<ElfW(Word)>(add_name("sll_get_next"));
         segment.symbols[3].st_name = static_cast<ElfW(Word)>(add_name(layout.name_of_third));
-        const std::size_t strings_size = used - layout.strings_cut;
+        const std::size_t strings_size =
+            layout.strings_size != 0 ? layout.strings_size : used - layout.strings_cut;
         if (layout.third_name_out_of_range) {
             segment.symbols[3].st_name = static_cast<ElfW(Word)>(strings_size + 1);
         }
@@ -124,15 +127,21 @@ public:
 #endif
         tag(DT_NULL, 0);
 
-        header.p_type = layout.segment_type;
-        header.p_vaddr = base;
         static_assert(offsetof(Segment, relocations) + sizeof segment.relocations ==
                       sizeof segment);
-        header.p_memsz = sizeof segment - layout.segment_cut;
+        count = layout.small_segment ? 2 : 1;
+        ElfW(Phdr) &small = headers[0];
+        ElfW(Phdr) &whole = headers[count - 1];
+        small.p_type = PT_LOAD;
+        small.p_vaddr = base;
+        small.p_memsz = 8;
+        whole.p_type = layout.segment_type;
+        whole.p_vaddr = base;
+        whole.p_memsz = sizeof segment - layout.segment_cut;
     }
 
     const volatile sll_next_fn *find() const {
-        return sll_find_plt_slot(SllLoadedObject{bias, &header, 1, segment.dynamic});
+        return sll_find_plt_slot(SllLoadedObject{bias, headers, count, segment.dynamic});
     }
     const volatile sll_next_fn *third_slot() const {
         return &segment.slots[2];
@@ -144,7 +153,8 @@ private:
     }
 
     static Segment segment;  // static: far above any link-time base
-    ElfW(Phdr) header{};
+    ElfW(Phdr) headers[2]{};
+    std::size_t count = 1;
     std::uintptr_t base = 0;
     std::uintptr_t bias = 0;
 };
@@ -183,11 +193,14 @@ const Case cases[] = {
     {"a shorter name", with([](Layout &l) { l.name_of_third = "sll_get_nex"; }), false},
     {"the name's NUL cut off by the names' size", with([](Layout &l) { l.strings_cut = 1; }),
      false},
+    {"names shorter than the name", with([](Layout &l) { l.strings_size = 12; }), false},
     {"a name offset past the names", with([](Layout &l) { l.third_name_out_of_range = true; }),
      false},
     {"relocations without addends", with([](Layout &l) { l.addend = false; }), false},
     {"relocations reaching a byte past the segment", with([](Layout &l) { l.segment_cut = 1; }),
      false},
+    {"a segment smaller than the relocations before the one holding them",
+     with([](Layout &l) { l.small_segment = true; }), true},
     {"the segment not loaded", with([](Layout &l) { l.segment_type = PT_NOTE; }), false},
 #if defined(__powerpc__)
     {"the old PLT: no DT_PPC_GOT", with([](Layout &l) { l.secure_plt = false; }), false},
