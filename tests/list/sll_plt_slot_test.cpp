@@ -105,7 +105,7 @@ public:
         }
 
         std::size_t n = 0;
-        const auto tag = [&](ElfW(Sxword) t, ElfW(Addr) v) {
+        const auto tag = [&](decltype(ElfW(Dyn)::d_tag) t, ElfW(Addr) v) {
             segment.dynamic[n].d_tag = t;
             segment.dynamic[n].d_un.d_val = v;
             ++n;
