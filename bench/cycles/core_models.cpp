@@ -62,7 +62,8 @@ const CoreTable e500mc_table{
     true,
     by_class<Entry>({
         {Class::int_simple, e500mc::simple},
-        {Class::int_compare, {"IIC_IntCompare", 2, {e500mc::dispatch, {1, e500mc::sfx}}, 3, {5, 1, 1}}},
+        {Class::int_compare,
+         {"IIC_IntCompare", 2, {e500mc::dispatch, {1, e500mc::sfx}}, 3, {5, 1, 1}}},
         // "Latency = 4, Repeat rate = 1": pipelined in CFX_0.
         {Class::int_multiply,
          {"IIC_IntMulHW", 2, {e500mc::dispatch, {1, e500mc::cfx}}, 3, {7, 1, 1}}},
@@ -79,7 +80,8 @@ const CoreTable e500mc_table{
           {17, 1, 1}}},
         {Class::load, e500mc::load},
         {Class::load_update, e500mc::load_update},
-        {Class::load_algebraic, {"IIC_LdStLHA", 2, {e500mc::dispatch, {1, e500mc::lsu}}, 2, {6, 1}}},
+        {Class::load_algebraic,
+         {"IIC_LdStLHA", 2, {e500mc::dispatch, {1, e500mc::lsu}}, 2, {6, 1}}},
         {Class::load_algebraic_update,
          {"IIC_LdStLHAU", 3, {e500mc::dispatch, {1, e500mc::sfx, 0}, {1, e500mc::lsu}}, 2, {6, 1}}},
         {Class::load_reserve,
@@ -102,14 +104,12 @@ const CoreTable e500mc_table{
         {Class::system_call, e500mc::branch},
         {Class::cr_logical, {"IIC_BrCR", 2, {e500mc::dispatch, {1, e500mc::bu}}, 3, {4, 1, 1}}},
         {Class::cr_move, {"IIC_BrMCR", 2, {e500mc::dispatch, {1, e500mc::bu}}, 2, {4, 1}}},
-        {Class::move_to_spr,
-         {"IIC_SprMTSPR", 2, {e500mc::dispatch, {1, e500mc::sfx}}, 2, {4, 1}}},
+        {Class::move_to_spr, {"IIC_SprMTSPR", 2, {e500mc::dispatch, {1, e500mc::sfx}}, 2, {4, 1}}},
         {Class::move_from_spr,
          {"IIC_SprMFSPR", 2, {e500mc::dispatch, {1, e500mc::sfx}}, 2, {4, 1}}},
         {Class::move_to_cr, {"IIC_BrMCRX", 2, {e500mc::dispatch, {1, e500mc::sfx}}, 3, {4, 1, 1}}},
         // "Latency = 5, Repeat rate = 5", in SFX0 alone.
-        {Class::move_from_cr,
-         {"IIC_SprMFCR", 2, {e500mc::dispatch, {5, e500mc::sfx0}}, 2, {8, 1}}},
+        {Class::move_from_cr, {"IIC_SprMFCR", 2, {e500mc::dispatch, {5, e500mc::sfx0}}, 2, {8, 1}}},
     }),
     1,
     {e500mc_store_update_address},
@@ -128,11 +128,12 @@ constexpr uint32_t diss = 0x3, iracc = 0x8, iexe1 = 0x10, iexe2 = 0x20, iwb = 0x
                    lwb = 0x2000, lwarx_hold = 0x200000;
 constexpr Stage issue{1, diss};
 // IIC_IntSimple and its kin, in the I or the J pipe: [2, 0, 0].
-constexpr Timing simple{"IIC_IntSimple",
-                        5,
-                        {issue, {1, iracc | lracc}, {1, iexe1 | jexe1}, {1, iexe2 | jexe2}, {1, iwb | jwb}},
-                        3,
-                        {2, 0, 0}};
+constexpr Timing simple{
+    "IIC_IntSimple",
+    5,
+    {issue, {1, iracc | lracc}, {1, iexe1 | jexe1}, {1, iexe2 | jexe2}, {1, iwb | jwb}},
+    3,
+    {2, 0, 0}};
 // The I pipe alone, one cycle a stage: IIC_BrB, IIC_BrCR, IIC_IntMulHW...
 constexpr std::array<Stage, 16> i_pipe{issue, {1, iracc}, {1, iexe1}, {1, iexe2}, {1, iwb}};
 // IIC_SprMTSPR, IIC_SprMFSPR: the write back stage held for three cycles.
@@ -159,7 +160,8 @@ const CoreTable p440_table{
     true,
     by_class<Entry>({
         {Class::int_simple, p440::simple},
-        {Class::int_compare, {"IIC_IntCompare", p440::simple.n_stages, p440::simple.stages, 3, {2, 0, 0}}},
+        {Class::int_compare,
+         {"IIC_IntCompare", p440::simple.n_stages, p440::simple.stages, 3, {2, 0, 0}}},
         // Pipelined: each stage of the I pipe for one cycle, [4, 0, 0].
         {Class::int_multiply, p440::multiply},
         {Class::int_multiply_high_unsigned, {"IIC_IntMulHWU", 5, p440::i_pipe, 3, {4, 0, 0}}},
