@@ -1,6 +1,6 @@
 // The list's walk and unlink search on the device, per element, for
-// bench/device_cost.py: the same protocol as device_cost.cpp (list, run,
-// three marks around loops of calls_short and calls_long calls).
+// bench/device_cost.py: the same protocol as device_cost.cpp (list, run and
+// trace, three marks around loops of calls_short and calls_long calls).
 //
 // Built four times: as a PIE program and as one without PIE, each either
 // taking sll_get_next's address (DEVICE_COST_DEFINES_GET_NEXT unset) or
@@ -80,8 +80,8 @@ const Operation operations[] = {
     {"sll_unlink", unlink_last},
 };
 
-constexpr unsigned long calls_short = 128;
-constexpr unsigned long calls_long = 384;
+unsigned long calls_short = 128;
+unsigned long calls_long = 384;
 
 [[gnu::noinline]] void mark() {
 #if defined(__powerpc__)
@@ -156,9 +156,15 @@ int main(int argc, char **argv) {
             [](const char *name, void (*)(unsigned)) { std::printf("%s - -\n", name); });
         return 0;
     }
-    if (argc < 2 || std::strcmp(argv[1], "run") != 0) {
-        std::fprintf(stderr, "usage: %s list | run [OPERATION...]\n", argv[0]);
+    const bool tracing = argc >= 2 && std::strcmp(argv[1], "trace") == 0;
+    if (argc < 2 || (std::strcmp(argv[1], "run") != 0 && !tracing)) {
+        std::fprintf(stderr, "usage: %s list | run [OPERATION...] | trace [OPERATION...]\n",
+                     argv[0]);
         return 2;
+    }
+    if (tracing) {
+        calls_short = 64;
+        calls_long = 128;
     }
     std::printf("calls %lu %lu\n", calls_short, calls_long);
     for_each_operation([&](const char *name, void (*call)(unsigned)) {
