@@ -44,8 +44,9 @@ using plovikutils::detail::SllLoadedObject;
 using slot_pointer = const volatile sll_next_fn *;
 
 SllLoadedObject this_object() {
-    // The headers lie beyond the object that __ehdr_start is declared as:
-    // reached through the address, as the loader gives them.
+    // The headers lie past the object that __ehdr_start is declared as, so
+    // they are reached through the integer address: a pointer derived from
+    // the header would read beyond its object.
     const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(&__ehdr_start);
     // NOLINTNEXTLINE(performance-no-int-to-ptr)
     const auto *headers = reinterpret_cast<const ElfW(Phdr) *>(start + __ehdr_start.e_phoff);
