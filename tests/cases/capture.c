@@ -1,7 +1,6 @@
 /* Capture: the block's bytes written out by hand after each append, the
  * records it drops, and both dumps of it as text (standard output taken into
  * a file; the print service's output where the stand-in is built). */
-#define _POSIX_C_SOURCE 200809L
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

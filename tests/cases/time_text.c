@@ -3,7 +3,6 @@
  * C library's own ctime of the same seconds, byte for byte with the
  * microseconds set in. The zones are POSIX TZ rules, which need no zone
  * files, so this runs in any fresh root. */
-#define _POSIX_C_SOURCE 200809L
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

@@ -5,7 +5,6 @@
  * with print_tag, ipv6_prefix_str and ipv6_adj_str start from ipv6_addr_str.
  * Each replacement counts its calls and hands them on to the library's
  * definition (dlsym with RTLD_NEXT), so the results stay what they are. */
-#define _GNU_SOURCE /* RTLD_NEXT */
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
