@@ -84,9 +84,9 @@ public:
         uint8_t n_reads;
         uint8_t n_writes;
         uint8_t n_stages;
-        std::array<uint8_t, 8> reads;
-        std::array<uint8_t, 4> writes;
-        std::array<uint8_t, 4> latency;
+        std::array<uint8_t, 10> reads;
+        std::array<uint8_t, 8> writes;
+        std::array<uint8_t, 8> latency;
         std::array<uint8_t, 16> stage_start;
         std::array<uint8_t, 16> stage_cycles;
         std::array<uint32_t, 16> stage_units;
