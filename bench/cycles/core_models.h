@@ -19,7 +19,7 @@ namespace cycles {
 struct Stage {
     uint8_t cycles;
     uint32_t units;
-    int8_t next = -1;
+    int16_t next = -1;
 };
 
 // One record of a table: its stages and its operand cycles (results first,
@@ -29,14 +29,14 @@ struct Timing {
     uint8_t n_stages;
     std::array<Stage, 16> stages;  // the 440's isync has sixteen
     uint8_t n_operand_cycles;
-    std::array<int8_t, 4> operand_cycles;
+    std::array<int16_t, 4> operand_cycles;
 };
 
 // Where a model takes another value than its table, and why.
 struct Departure {
     Class cls;
     uint8_t operand;
-    int8_t cycle;
+    int16_t cycle;
 };
 
 struct CoreTable {
