@@ -39,7 +39,7 @@ from fractions import Fraction
 # The hash lengths the tables show; the driver measures every length up to
 # 192 bytes, and the floors cover them all (the last column: the lowest ratio
 # among them, the empty input aside, where both sides only return).
-SHOWN_LENGTHS = [1, 4, 6, 8, 13, 16, 20, 32, 64, 1024, 4096]
+SHOWN_LENGTHS = [1, 4, 6, 8, 13, 16, 20, 32, 64, 128, 1024, 4096]
 SHORT_LIMIT = 192
 
 # The models, as ppc_cycles names them, and the measures a floor may hold.
