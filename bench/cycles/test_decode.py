@@ -94,28 +94,28 @@ def check_decoder(args, scratch):
 
 
 def check_trace(args, scratch):
-    # Block 0 at 0x1000 branches to block 1 at 0x2000, which branches back;
-    # blocks 2 and 3 at 0x3000 and 0x3004 follow on from each other.
-    at_1000 = assemble(args.cc, args.objcopy, ["add 3,3,4", "b .+0xffc"], scratch)
-    at_2000 = assemble(args.cc, args.objcopy, ["add 5,5,6", "b .-0x1004"], scratch)
+    # Block 0 at 0x1000, two adds and a branch back to its start, runs five
+    # times; blocks 1 and 2 at 0x3000 and 0x3004 follow on from each other.
+    loop = assemble(args.cc, args.objcopy, ["add 3,3,4", "add 5,5,6", "b .-8"], scratch)
     at_3000 = assemble(args.cc, args.objcopy, ["add 7,7,8"], scratch)
     at_3004 = assemble(args.cc, args.objcopy, ["add 9,9,10"], scratch)
     words = []
-    for number, (address, insns) in enumerate([(0x1000, at_1000), (0x2000, at_2000),
-                                               (0x3000, at_3000), (0x3004, at_3004)]):
+    for number, (address, insns) in enumerate([(0x1000, loop), (0x3000, at_3000),
+                                               (0x3004, at_3004)]):
         words += [BLOCK, number, address, len(insns), *insns]
     blocks = len(words)
-    words += [MARK, 0, 1, MARK, COPY, 2, 4, MARK, 2, 3, MARK]
+    words += [MARK, 0, MARK, COPY, 1, 4, MARK, 1, 2, MARK]
     trace = os.path.join(scratch, "trace.bin")
     with open(trace, "wb") as f:
         f.write(struct.pack(f"={len(words)}I", *words))
-    # By hand, on every model: the add and the branch of a block issue in one
-    # cycle (two slots; on the 440 the add takes the J pipe, the branch the
-    # I pipe), each target one cycle after its branch: block k of the loop
-    # at cycle k. The copy repeats blocks 0 and 1 twice: four cycles more.
-    # Block 2 is a target (of block 1's branch at 5), block 3 follows on.
-    want_insns = [0, 4, 12, 14]
-    want_cycles = [0, 1, 5, 6]
+    # By hand, on every model: the two adds issue together (the 440 gives
+    # one the J pipe), the branch in the next cycle, and the target of a
+    # taken branch a cycle after it, though a slot is free beside the branch:
+    # two cycles a turn (without that wait, a cycle and a half). Block 1 is
+    # a target (of the last branch, at 9), block 2 follows on and issues
+    # beside it.
+    want_insns = [0, 3, 15, 17]
+    want_cycles = [0, 1, 9, 10]
     out = subprocess.run([args.cycles, "play", trace], check=True, capture_output=True,
                          text=True).stdout.splitlines()
     failures = 0
