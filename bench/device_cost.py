@@ -298,7 +298,8 @@ def main():
     parser.add_argument("--floors", default=os.path.join(os.path.dirname(__file__),
                                                          "device_cost.floors"))
     parser.add_argument("--table", help="also write the tables to this file")
-    parser.add_argument("--all", help="write every row's figures per call to this file")
+    parser.add_argument("--all", help="write every row's figures per call to this file: its "
+                        "name, the instructions, then each model's cycles (e500mc, 440, G3)")
     parser.add_argument("--rows", nargs="+", metavar="NAME",
                         help="print only these rows' figures (NAME or NAME@LENGTHS), no check")
     args = parser.parse_args()
@@ -329,7 +330,6 @@ def main():
             f.write("\n".join(out) + "\n")
     if args.all:
         with open(args.all, "w", encoding="utf-8") as f:
-            f.write("row " + " ".join(measures) + "\n")
             f.writelines(name + "".join(f" {float(cost[name][m]):.2f}" for m in measures) + "\n"
                          for name, _, _ in rows)
     failures = check(rows, cost, read_floors(args.floors))
