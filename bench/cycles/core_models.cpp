@@ -347,6 +347,11 @@ Pipeline::Op Pipeline::prepare(const Insn &insn) const {
         op.stage_start[s] = static_cast<uint8_t>(start);
         op.stage_cycles[s] = t.stages[s].cycles;
         op.stage_units[s] = t.stages[s].units;
+        // A table's first stage is its dispatch slots where it has them, and
+        // which slot does not matter.
+        const bool dispatch = s == 0 && core_.dispatch_width == 0;
+        if (!dispatch && (t.stages[s].units & (t.stages[s].units - 1)) != 0)
+            op.flexible = true;
         start += static_cast<unsigned>(next_of(t.stages[s]));
     }
     op.n_stages = t.n_stages;
@@ -355,26 +360,75 @@ Pipeline::Op Pipeline::prepare(const Insn &insn) const {
 
 // No record has two stages on one unit, so each stage is checked against
 // what earlier instructions hold.
+bool Pipeline::stage_fits(const Op &op, unsigned s, uint64_t cycle) const {
+    uint32_t free = op.stage_units[s];
+    const uint64_t start = cycle + op.stage_start[s];
+    for (unsigned c = 0; c < op.stage_cycles[s]; ++c) free &= ~busy_[(start + c) % window];
+    return free != 0;
+}
+
 bool Pipeline::stages_fit(const Op &op, uint64_t cycle) const {
-    for (unsigned s = 0; s < op.n_stages; ++s) {
-        uint32_t free = op.stage_units[s];
-        const uint64_t start = cycle + op.stage_start[s];
-        for (unsigned c = 0; c < op.stage_cycles[s]; ++c) free &= ~busy_[(start + c) % window];
-        if (free == 0)
+    for (unsigned s = 0; s < op.n_stages; ++s)
+        if (!stage_fits(op, s, cycle))
             return false;
-    }
     return true;
 }
 
 // The lowest free unit of each stage, as the fit found it.
-void Pipeline::reserve(const Op &op, uint64_t cycle) {
+Pipeline::Held Pipeline::reserve(const Op &op, uint64_t cycle) {
+    Held held;
+    held.op = &op;
     for (unsigned s = 0; s < op.n_stages; ++s) {
         uint32_t free = op.stage_units[s];
         const uint64_t start = cycle + op.stage_start[s];
         for (unsigned c = 0; c < op.stage_cycles[s]; ++c) free &= ~busy_[(start + c) % window];
         const uint32_t unit = free & (~free + 1);
         for (unsigned c = 0; c < op.stage_cycles[s]; ++c) busy_[(start + c) % window] |= unit;
+        held.unit[s] = unit;
     }
+    return held;
+}
+
+void Pipeline::mark_held(const Held &held, uint64_t cycle, bool taken) {
+    const Op &op = *held.op;
+    for (unsigned s = 0; s < op.n_stages; ++s) {
+        const uint64_t start = cycle + op.stage_start[s];
+        for (unsigned c = 0; c < op.stage_cycles[s]; ++c) {
+            uint32_t &busy = busy_[(start + c) % window];
+            busy = taken ? busy | held.unit[s] : busy & ~held.unit[s];
+        }
+    }
+}
+
+// Whether op issues in the last cycle once the units of that cycle's
+// instructions are chosen again with op's taken first; if so, op (in mine)
+// and they hold their new units, else they keep their old ones.
+bool Pipeline::fits_with_last_cycle(const Op &op, Held &mine) {
+    const uint64_t cycle = last_issue_;
+    // Choosing again helps only where a unit was a choice, and not when the
+    // dispatch slots are full.
+    bool choice = false;
+    for (unsigned k = 0; k < issued_in_last_; ++k) choice = choice || last_ops_[k].flexible;
+    if (!choice || (core_.dispatch_width == 0 && op.n_stages > 0 && !stage_fits(op, 0, cycle)))
+        return false;
+    for (unsigned k = 0; k < issued_in_last_; ++k) mark_held(in_last_[k], cycle, false);
+    if (stages_fit(op, cycle)) {
+        mine = reserve(op, cycle);
+        std::array<Held, 4> again{};
+        unsigned placed = 0;
+        while (placed < issued_in_last_ && stages_fit(last_ops_[placed], cycle)) {
+            again[placed] = reserve(last_ops_[placed], cycle);
+            ++placed;
+        }
+        if (placed == issued_in_last_) {
+            std::copy(again.begin(), again.begin() + placed, in_last_.begin());
+            return true;
+        }
+        for (unsigned k = 0; k < placed; ++k) mark_held(again[k], cycle, false);
+        mark_held(mine, cycle, false);
+    }
+    for (unsigned k = 0; k < issued_in_last_; ++k) mark_held(in_last_[k], cycle, true);
+    return false;
 }
 
 void Pipeline::forget_before(uint64_t cycle) {
@@ -382,8 +436,9 @@ void Pipeline::forget_before(uint64_t cycle) {
 }
 
 uint64_t Pipeline::issue(const Op &op, bool redirected) {
+    const bool first = issued_in_last_ == 0;
     uint64_t cycle = last_issue_;
-    if (redirected)
+    if (redirected && !first)
         cycle = std::max(cycle, branch_issue_ + 1);
     if (core_.dispatch_width != 0 && cycle == last_issue_ &&
         issued_in_last_ >= core_.dispatch_width)
@@ -397,13 +452,32 @@ uint64_t Pipeline::issue(const Op &op, bool redirected) {
         }
     }
     forget_before(cycle);
-    while (!stages_fit(op, cycle)) ++cycle;
-    reserve(op, cycle);
+    Held held;
+    bool joined = false;
+    if (!first && cycle == last_issue_) {
+        if (issued_in_last_ < in_last_.size()) {
+            if (stages_fit(op, cycle)) {
+                held = reserve(op, cycle);
+                joined = true;
+            } else {
+                joined = fits_with_last_cycle(op, held);
+            }
+        }
+        if (!joined)
+            ++cycle;
+    }
+    if (!joined) {
+        while (!stages_fit(op, cycle)) ++cycle;
+        held = reserve(op, cycle);
+        issued_in_last_ = 0;
+    }
+    last_ops_[issued_in_last_] = op;
+    held.op = &last_ops_[issued_in_last_];
+    in_last_[issued_in_last_++] = held;
     for (unsigned k = 0; k < op.n_writes; ++k) {
         available_[op.writes[k]] = cycle + op.latency[k];
         written_at_[op.writes[k]] = cycle + 1;
     }
-    issued_in_last_ = cycle == last_issue_ ? issued_in_last_ + 1 : 1;
     last_issue_ = cycle;
     if (op.branch)
         branch_issue_ = cycle;
