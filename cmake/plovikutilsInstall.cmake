@@ -2,7 +2,8 @@
 # where they are built): a pkg-config file and a CMake package. Both are
 # relocatable, so a tree installed with --prefix or unpacked from the CPack
 # archive works wherever it lands. Components: Runtime (the shared object),
-# Development (everything a caller builds with) and PrintServiceStandIn.
+# Development (everything a caller builds with, the static archive too) and
+# PrintServiceStandIn.
 include(CMakePackageConfigHelpers)
 
 set(PLOVIKUTILS_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/plovikutils CACHE STRING
@@ -20,6 +21,15 @@ if(TARGET cmdprt AND PLOVIKUTILS_INSTALL_STAND_IN)
     FILE plovikutilsStandInTargets.cmake
     DESTINATION ${PLOVIKUTILS_CMAKE_INSTALL_DIR}
     COMPONENT PrintServiceStandIn)
+endif()
+# The print service's name on a static link line, as -l takes it: that of
+# the platform's library when one is given, else the stand-in's.
+set(PLOVIKUTILS_PRINT_SERVICE_LINK_NAME cmdprt)
+if(PLOVIKUTILS_PRINT_SERVICE_LIB)
+  get_filename_component(print_service_file ${PLOVIKUTILS_PRINT_SERVICE_LIB} NAME)
+  if(print_service_file MATCHES "^lib(.+)\\.(so|a)([.0-9]*)$")
+    set(PLOVIKUTILS_PRINT_SERVICE_LINK_NAME ${CMAKE_MATCH_1})
+  endif()
 endif()
 configure_package_config_file(
   ${CMAKE_CURRENT_LIST_DIR}/plovikutilsConfig.cmake.in

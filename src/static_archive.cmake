@@ -18,6 +18,12 @@
 # for the code that must know it is not in a shared object (the list's
 # choice of stepping inline).
 
+# gcc gives the inline variables of the library's headers the GNU unique
+# binding, which objcopy cannot make local: as weak hidden names they are
+# localised with the rest. clang has no such binding.
+include(CheckCXXCompilerFlag)
+check_cxx_compiler_flag(-fno-gnu-unique PLOVIKUTILS_CXX_NO_GNU_UNIQUE)
+
 # The names a program may replace: every call the library makes between its
 # exported functions goes to one of these.
 set(PLOVIKUTILS_REPLACEABLE sll_get_next capture_copy print_tag ipv6_addr_str)
@@ -35,6 +41,9 @@ function(plovikutils_add_static_objects name)
   target_compile_definitions(${objects} PRIVATE
     $<TARGET_PROPERTY:${shared_objects},COMPILE_DEFINITIONS> PLOVIKUTILS_STATIC_ARCHIVE=1)
   target_compile_options(${objects} PRIVATE $<TARGET_PROPERTY:${shared_objects},COMPILE_OPTIONS>)
+  if(PLOVIKUTILS_CXX_NO_GNU_UNIQUE)
+    target_compile_options(${objects} PRIVATE -fno-gnu-unique)
+  endif()
   # PIC, so that the archive serves PIE programs and shared objects as well
   # as programs linked without PIE.
   set_target_properties(${objects} PROPERTIES
@@ -70,6 +79,8 @@ function(plovikutils_add_static_archive)
       COMMENT "Making the archive's ${family} object"
       COMMAND_EXPAND_LISTS VERBATIM)
     list(APPEND family_objects ${family_object})
+    # The interface tests inspect the family objects as well.
+    set_property(GLOBAL APPEND PROPERTY PLOVIKUTILS_STATIC_FAMILY_OBJECTS ${family_object})
   endforeach()
 
   add_library(plovikutils_static STATIC ${family_objects})
