@@ -4,8 +4,10 @@
 # - its objects are linked into one (ld -r), so that the family's internal
 #   names are resolved inside it and a program pulls only the families whose
 #   names it uses;
-# - every hidden name is then made local (objcopy --localize-hidden): no
-#   internal name can clash with a program's or meet another family's;
+# - every hidden name is then made local (objcopy --localize-hidden), and
+#   every C++ name too, since the library exports C names only and the
+#   standard library's templates keep its default visibility: no internal
+#   name can clash with a program's or meet another family's;
 # - its COMDAT groups are dissolved (the .group sections removed), since a
 #   group's signature stays global: two families with the same inline
 #   function would otherwise lose one copy to the other at the link, and
@@ -73,8 +75,8 @@ function(plovikutils_add_static_archive)
     add_custom_command(OUTPUT ${family_object}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/static
       COMMAND ${CMAKE_CXX_COMPILER} -r -nostdlib -o ${linked} $<TARGET_OBJECTS:${objects}>
-      COMMAND ${CMAKE_OBJCOPY} --remove-section=.group --localize-hidden ${weaken}
-              ${linked} ${family_object}
+      COMMAND ${CMAKE_OBJCOPY} --remove-section=.group --localize-hidden
+              --wildcard --localize-symbol=_Z* ${weaken} ${linked} ${family_object}
       DEPENDS ${objects} $<TARGET_OBJECTS:${objects}>
       COMMENT "Making the archive's ${family} object"
       COMMAND_EXPAND_LISTS VERBATIM)
