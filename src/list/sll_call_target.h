@@ -7,14 +7,16 @@
 #include "plovikutils.h"
 
 // Processors on which the PLT slot of a call is read (sll_call_target.cpp).
-// The static archive's objects never are: a static link makes no PLT entry
+#if (defined(__x86_64__) && defined(__LP64__)) || (defined(__powerpc__) && !defined(__powerpc64__))
+#define PLOVIKUTILS_SLL_READS_PLT_SLOT 1
+#else
+#define PLOVIKUTILS_SLL_READS_PLT_SLOT 0
+#endif
+// Nor in the static archive's objects: a static link makes no PLT entry
 // stand for a definition in the same link, so the address is exact there
 // (linked into a shared object, a mismatch only makes every step a call).
 #if defined(PLOVIKUTILS_STATIC_ARCHIVE) && PLOVIKUTILS_STATIC_ARCHIVE
-#define PLOVIKUTILS_SLL_READS_PLT_SLOT 0
-#elif (defined(__x86_64__) && defined(__LP64__)) || (defined(__powerpc__) && !defined(__powerpc64__))
-#define PLOVIKUTILS_SLL_READS_PLT_SLOT 1
-#else
+#undef PLOVIKUTILS_SLL_READS_PLT_SLOT
 #define PLOVIKUTILS_SLL_READS_PLT_SLOT 0
 #endif
 
