@@ -48,10 +48,13 @@ function(plovikutils_add_static_objects name)
   endif()
   # PIC, so that the archive serves PIE programs and shared objects as well
   # as programs linked without PIE.
+  # Left out of the compile database: clang-tidy would check every source
+  # twice, and with gcc's options clang does not take.
   set_target_properties(${objects} PROPERTIES
     POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+    VISIBILITY_INLINES_HIDDEN ON
+    EXPORT_COMPILE_COMMANDS OFF)
 endfunction()
 
 # plovikutils_add_static_archive(<families...>)
