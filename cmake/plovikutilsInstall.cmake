@@ -1,9 +1,11 @@
 # What `cmake --install` adds beside the header and the libraries (installed
-# where they are built): a pkg-config file and a CMake package. Both are
-# relocatable, so a tree installed with --prefix or unpacked from the CPack
-# archive works wherever it lands. Components: Runtime (the shared object),
-# Development (everything a caller builds with, the static archive too) and
-# PrintServiceStandIn.
+# where they are built): pkg-config files for the library and the stand-in,
+# and a CMake package. The CMake package is relocatable, so a tree works
+# wherever it is moved or unpacked; the pkg-config files name the prefix the
+# tree was installed to, as pkg-config's system-folder and sysroot rules
+# expect (in the CPack archive, which has none, their own folder).
+# Components: Runtime (the shared object), Development (everything a caller
+# builds with, the static archive too) and PrintServiceStandIn.
 include(CMakePackageConfigHelpers)
 
 set(PLOVIKUTILS_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/plovikutils CACHE STRING
@@ -22,14 +24,18 @@ if(TARGET cmdprt AND PLOVIKUTILS_INSTALL_STAND_IN)
     DESTINATION ${PLOVIKUTILS_CMAKE_INSTALL_DIR}
     COMPONENT PrintServiceStandIn)
 endif()
-# The print service's name on a static link line, as -l takes it: that of
-# the platform's library when one is given, else the stand-in's.
-set(PLOVIKUTILS_PRINT_SERVICE_LINK_NAME cmdprt)
-if(PLOVIKUTILS_PRINT_SERVICE_LIB)
-  get_filename_component(print_service_file ${PLOVIKUTILS_PRINT_SERVICE_LIB} NAME)
-  if(print_service_file MATCHES "^lib(.+)\\.(so|a)([.0-9]*)$")
-    set(PLOVIKUTILS_PRINT_SERVICE_LINK_NAME ${CMAKE_MATCH_1})
-  endif()
+# A static link names the print service itself: the stand-in, or the
+# platform's library by its link name, or by its file name where it has none
+# (never by its path, which is the build machine's). The pkg-config file's
+# Libs.private and the CMake package's static target (where no stand-in is
+# installed) give it so.
+get_filename_component(print_service_file "${PLOVIKUTILS_PRINT_SERVICE_LIB}" NAME)
+if(print_service_file MATCHES "^lib(.+)\\.(so|a)$")
+  set(PLOVIKUTILS_PC_PRINT_SERVICE -l${CMAKE_MATCH_1})
+elseif(PLOVIKUTILS_PRINT_SERVICE_LIB)
+  set(PLOVIKUTILS_PC_PRINT_SERVICE -l:${print_service_file})
+else()
+  set(PLOVIKUTILS_PC_PRINT_SERVICE -lcmdprt)
 endif()
 configure_package_config_file(
   ${CMAKE_CURRENT_LIST_DIR}/plovikutilsConfig.cmake.in
@@ -46,21 +52,35 @@ install(FILES
   DESTINATION ${PLOVIKUTILS_CMAKE_INSTALL_DIR}
   COMPONENT Development)
 
-# pkg-config: the prefix is found from the .pc file's own folder when the
-# install folders are relative ones.
+# pkg-config files: the folders below the prefix are known now, the prefix
+# only when the tree is installed (plovikutilsPkgConfigInstall.cmake).
 set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
-  set(PLOVIKUTILS_PC_PREFIX ${CMAKE_INSTALL_PREFIX})
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
   set(PLOVIKUTILS_PC_LIBDIR ${CMAKE_INSTALL_FULL_LIBDIR})
+else()
+  set(PLOVIKUTILS_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+endif()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
   set(PLOVIKUTILS_PC_INCLUDEDIR ${CMAKE_INSTALL_FULL_INCLUDEDIR})
 else()
-  file(RELATIVE_PATH pc_up /prefix/${pc_dir} /prefix)
-  string(REGEX REPLACE "/$" "" pc_up "${pc_up}")
-  set(PLOVIKUTILS_PC_PREFIX "\${pcfiledir}/${pc_up}")
-  set(PLOVIKUTILS_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
   set(PLOVIKUTILS_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
 endif()
-configure_file(${CMAKE_CURRENT_LIST_DIR}/plovikutils.pc.in
-               ${PROJECT_BINARY_DIR}/plovikutils.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/plovikutils.pc DESTINATION ${pc_dir}
-        COMPONENT Development)
+# Left for the install to fill.
+set(PLOVIKUTILS_PC_PREFIX "@PLOVIKUTILS_PC_PREFIX@")
+set(PLOVIKUTILS_PC_RPATH_LINK "@PLOVIKUTILS_PC_RPATH_LINK@")
+
+function(plovikutils_install_pkg_config name component)
+  set(pc_in ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc.in)
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${name}.pc.in ${pc_in} @ONLY)
+  install(CODE "set(plovikutils_pc_in [[${pc_in}]])
+set(plovikutils_pc_name ${name}.pc)
+set(plovikutils_pc_dir [[${pc_dir}]])
+include([[${CMAKE_CURRENT_FUNCTION_LIST_DIR}/plovikutilsPkgConfigInstall.cmake]])"
+          COMPONENT ${component})
+endfunction()
+
+plovikutils_install_pkg_config(plovikutils Development)
+if(TARGET cmdprt AND PLOVIKUTILS_INSTALL_STAND_IN)
+  get_target_property(PLOVIKUTILS_STAND_IN_VERSION cmdprt VERSION)
+  plovikutils_install_pkg_config(cmdprt PrintServiceStandIn)
+endif()

@@ -231,10 +231,12 @@ PLOVIKUTILS_API void *sll_get_tail(const sll_list *list);
 /* Replaceable: sll_walk and sll_unlink step through this name, once from
  * each element they leave. A walk calls it once per element visited, a
  * mode-1 walk that stops at the k-th element k - 1 times; an unlink of the
- * k-th element k - 1 times, and once per element for one not on the list.
- * Without a definition in the program or an earlier library the steps are
- * made inline and nothing calls it, except in the builds that README
- * "Replacing library functions" lists. */
+ * k-th element k - 1 times, once per element for one not on the list or a
+ * null one, and never on an empty list. Without a definition in the program
+ * or an earlier library the steps are made inline and nothing calls it,
+ * except in the builds that README "Replacing library functions" lists.
+ * Telling which takes no lock: the list works from any thread and in a
+ * child forked while another thread held a lock. */
 PLOVIKUTILS_API void *sll_get_next(const sll_list *list, const void *element);
 /* Calls callback on each element in list order. Mode 1 is a search: it stops
  * at the first nonzero result and returns that element, else null; any other

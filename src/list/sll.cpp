@@ -42,6 +42,27 @@ void *walk_from(sll_list *list, sll_walk_fn callback, void *user_arg) {
     return nullptr;
 }
 
+// The element whose successor is `element`, searched from the head, which
+// is not it; null when the element is not on the list (a null one never
+// is). Inline, the link word is read with the header's offset: nothing runs
+// between the steps that could change the header, so each step gives what
+// sll_get_next would.
+template <bool StepInline>
+void *predecessor_of(const sll_list *list, const void *element) {
+    const uint32_t offset = list->link_offset;
+    void *current = list->head;
+    for (;;) {
+        void *successor = StepInline ? sll_read_link(current, offset) : sll_get_next(list, current);
+        if (successor == nullptr) {
+            return nullptr;
+        }
+        if (successor == element) {
+            return current;
+        }
+        current = successor;
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -128,7 +149,7 @@ void *sll_walk(sll_list *list, sll_walk_fn callback, void *user_arg, int32_t wal
 }
 
 int sll_unlink(sll_list *list, void *element) {
-    if (!sll_is_set_up(list) || list->head == nullptr || element == nullptr) {
+    if (!sll_is_set_up(list) || list->head == nullptr) {
         return 0;
     }
     const uint32_t offset = list->link_offset;
@@ -136,19 +157,12 @@ int sll_unlink(sll_list *list, void *element) {
     if (element == list->head) {
         list->head = sll_read_link(element, offset);
     } else {
-        const bool step_inline = sll_calls_reach_own_get_next();
-        void *current = list->head;
-        for (;;) {
-            void *successor =
-                step_inline ? sll_next_of(list, current) : sll_get_next(list, current);
-            if (successor == nullptr) {
-                return 0;
-            }
-            if (successor == element) {
-                predecessor = current;
-                break;
-            }
-            current = successor;
+        // A null element is searched for like any other that is not on the
+        // list: a replacement of sll_get_next sees a step from every element.
+        predecessor = sll_calls_reach_own_get_next() ? predecessor_of<true>(list, element)
+                                                     : predecessor_of<false>(list, element);
+        if (predecessor == nullptr) {
+            return 0;
         }
         sll_write_link(predecessor, offset, sll_read_link(element, offset));
     }

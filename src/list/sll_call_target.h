@@ -7,16 +7,14 @@
 #include "plovikutils.h"
 
 // Processors on which the PLT slot of a call is read (sll_call_target.cpp).
-#if (defined(__x86_64__) && defined(__LP64__)) || (defined(__powerpc__) && !defined(__powerpc64__))
+// Not in the static archive: linked into a program, the list's calls of
+// sll_get_next reach the name's one definition in the program, and the
+// address comparison below is exact.
+#if ((defined(__x86_64__) && defined(__LP64__)) ||         \
+     (defined(__powerpc__) && !defined(__powerpc64__))) && \
+    !defined(PLOVIKUTILS_STATIC_ARCHIVE)
 #define PLOVIKUTILS_SLL_READS_PLT_SLOT 1
 #else
-#define PLOVIKUTILS_SLL_READS_PLT_SLOT 0
-#endif
-// Nor in the static archive's objects: a static link makes no PLT entry
-// stand for a definition in the same link, so the address is exact there
-// (linked into a shared object, a mismatch only makes every step a call).
-#if defined(PLOVIKUTILS_STATIC_ARCHIVE) && PLOVIKUTILS_STATIC_ARCHIVE
-#undef PLOVIKUTILS_SLL_READS_PLT_SLOT
 #define PLOVIKUTILS_SLL_READS_PLT_SLOT 0
 #endif
 
@@ -44,7 +42,8 @@ extern const volatile sll_next_fn sll_no_slot;
 // the same slot.
 extern std::atomic<const volatile sll_next_fn *> sll_get_next_slot;
 
-// Looks the slot up and stores it in sll_get_next_slot.
+// Looks the slot up in this object's own memory, taking no lock, and stores
+// it in sll_get_next_slot.
 const volatile sll_next_fn *sll_look_up_get_next_slot();
 
 // True when a call through the exported name made now would run this
@@ -62,10 +61,11 @@ inline bool sll_calls_reach_own_get_next() {
 
 #else
 
-// Elsewhere the address the dynamic linker gave the name stands in for the
-// slot. It is this library's definition whenever the calls reach it, except
-// in a program linked without PIE that takes the address, which then steps
-// by calls. The volatile keeps the compiler from folding the comparison.
+// Elsewhere, and in the static archive, the address of the name stands in
+// for the slot. It is this library's definition whenever the calls reach
+// it, except in a program linked without PIE against the shared library
+// that takes the address, which then steps by calls. The volatile keeps the
+// compiler from folding the comparison.
 inline bool sll_calls_reach_own_get_next() {
     const volatile sll_next_fn resolved = &sll_get_next;
     return resolved == &sll_get_next_of_this_library;

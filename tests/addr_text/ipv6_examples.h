@@ -1,5 +1,6 @@
 // The worked examples of the IPv6 texts, as their tables write them, shared
-// by the pool and caller-buffer forms of the same writer.
+// by the pool and caller-buffer forms of the same writer (and by the C cases
+// program, tests/cases).
 #ifndef PLOVIKUTILS_TESTS_ADDR_TEXT_IPV6_EXAMPLES_H
 #define PLOVIKUTILS_TESTS_ADDR_TEXT_IPV6_EXAMPLES_H
 
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 
+#include "cases/ipv6_text_cases.h"
 #include "plovikutils.h"
 
 namespace addr_text_test {
@@ -26,34 +28,9 @@ inline ipv6_addr from_blocks(const char *blocks) {
     return a;
 }
 
-struct Example {
-    const char *bytes;
-    const char *compressed;
-    const char *plain;
-};
-
-inline const Example examples[] = {
-    {"0000 0000 0000 0000 0000 0000 0000 0000", "0::", "0::"},
-    {"0000 0000 0000 0000 0000 0000 0000 0001", "::1", "::1"},
-    {"0000 0000 0000 0000 0000 0000 0000 0002", "::2", "0:0:0:0:0:0:0:2"},
-    {"0000 0000 0000 0000 0000 0000 0000 0100", "::100", "0:0:0:0:0:0:0:100"},
-    {"2001 0db8 0000 0000 0000 0000 0000 0001", "2001:db8::1", "2001:db8:0:0:0:0:0:1"},
-    {"fe80 0000 0000 0000 0202 b3ff fe1e 8329", "fe80::202:b3ff:fe1e:8329",
-     "fe80:0:0:0:202:b3ff:fe1e:8329"},
-    {"0000 0000 0000 0000 0000 ffff 0102 0304", "::ffff:102:304", "0:0:0:0:0:ffff:102:304"},
-    {"2001 0db8 0000 0000 0000 0000 0000 0000", "2001:db8::", "2001:db8:0:0:0:0:0:0"},
-    {"0001 0000 0000 0001 0000 0000 0000 0001", "1:0:0:1::1", "1:0:0:1:0:0:0:1"},
-    {"0001 0000 0000 0001 0000 0000 0001 0001", "1::1:0:0:1:1", "1:0:0:1:0:0:1:1"},
-    {"0001 0000 0001 0001 0001 0001 0001 0001", "1::1:1:1:1:1:1", "1:0:1:1:1:1:1:1"},
-    {"0001 0002 0003 0004 0005 0006 0007 0000", "1:2:3:4:5:6:7::", "1:2:3:4:5:6:7:0"},
-    {"0000 0000 0000 0001 0000 0000 0000 0000", "0:0:0:1::", "0:0:0:1:0:0:0:0"},
-    {"0000 0000 0000 0000 0001 0000 0000 0000", "::1:0:0:0", "0:0:0:0:1:0:0:0"},
-    {"0001 0000 0000 0100 0100 0000 0000 0100", "1:0:0:100:100::100", "1:0:0:100:100:0:0:100"},
-    {"1200 0000 0000 0012 1200 0000 0000 0012", "1200:0:0:12:1200::12", "1200:0:0:12:1200:0:0:12"},
-    {"0000 0000 1200 0000 0000 1200 0000 0000", "0:0:1200:0:0:1200::", "0:0:1200:0:0:1200:0:0"},
-    {"ffff ffff ffff ffff ffff ffff ffff ffff", "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
-     "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff"},
-};
+// The table the C cases program checks too.
+using Example = ipv6_text_case;
+static const auto &examples = ipv6_text_cases;
 
 }  // namespace addr_text_test
 

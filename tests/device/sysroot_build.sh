@@ -91,19 +91,49 @@ for file in "$lib" "$sysroot"/usr/lib/pkgconfig/plovikutils.pc \
   done
 done
 
-# Programs against the staging tree, as the build system's next package.
+# The .pc file names the prefix the library was installed to, not the
+# staging folder: pkg-config puts the sysroot in front of it.
+pc_file=$sysroot/usr/lib/pkgconfig/plovikutils.pc
+if ! grep -qx 'prefix=/usr' "$pc_file"; then
+  fail "the staged .pc file does not name the prefix /usr: $(grep '^prefix=' "$pc_file")"
+fi
+
+# Programs against the staging tree, as the build system's next package:
+# through pkg-config under PKG_CONFIG_SYSROOT_DIR, with pkgconf's own sysroot
+# rules and with freedesktop's (PKG_CONFIG_FDO_SYSROOT_RULES, which
+# freedesktop's pkg-config ignores, following those anyway). Every -I and -L
+# it gives lies in the sysroot, and a static link is told the print service.
 caller=$source_dir/tests/interface/caller
-pc_flags=$(PKG_CONFIG_SYSROOT_DIR=$sysroot PKG_CONFIG_PATH="" \
-  PKG_CONFIG_LIBDIR="$sysroot/usr/lib/pkgconfig:$sysroot/usr/share/pkgconfig" \
-  "$PKG_CONFIG" --cflags --libs plovikutils)
-"$CC" --sysroot="$sysroot" -std=c99 -Wall -Wextra -Wpedantic -Werror "$caller/caller.c" \
-  $pc_flags -o "$work/caller_pc"
+programs=""
+for rules in own freedesktop; do
+  fdo=""
+  if [ $rules = freedesktop ]; then fdo=1; fi
+  pc() {
+    env -u PKG_CONFIG_PATH ${fdo:+PKG_CONFIG_FDO_SYSROOT_RULES=1} PKG_CONFIG_SYSROOT_DIR="$sysroot" \
+      PKG_CONFIG_LIBDIR="$sysroot/usr/lib/pkgconfig:$sysroot/usr/share/pkgconfig" \
+      "$PKG_CONFIG" "$@"
+  }
+  pc_flags=$(pc --cflags --libs plovikutils)
+  for flag in $pc_flags; do
+    case $flag in
+      -I"$sysroot"/* | -L"$sysroot"/* | -[!IL]*) ;;
+      *) fail "pkg-config ($rules sysroot rules) gives $flag, outside the sysroot" ;;
+    esac
+  done
+  case " $(pc --static --libs plovikutils) " in
+    *" -lplovikutils "*"-lcmdprt "*) ;;
+    *) fail "pkg-config --static --libs ($rules sysroot rules) names no -lcmdprt after -lplovikutils" ;;
+  esac
+  "$CC" --sysroot="$sysroot" -std=c99 -Wall -Wextra -Wpedantic -Werror "$caller/caller.c" \
+    $pc_flags -o "$work/caller_pc_$rules"
+  programs="$programs $work/caller_pc_$rules"
+done
 "$CMAKE" -S "$caller" -B "$work/caller-build" $make_program \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DPLOVIKUTILS_SYSROOT="$sysroot" \
   -DEXPECTED_PREFIX="$sysroot" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >"$work/caller.log"
 "$CMAKE" --build "$work/caller-build" >>"$work/caller.log"
 want="10.0.0.0/8 via 192.168.1.1:1f"
-for program in "$work/caller_pc" "$work/caller-build/caller"; do
+for program in $programs "$work/caller-build/caller"; do
   if "$READELF" --dynamic --wide "$program" | grep -E '\((RPATH|RUNPATH)\)'; then
     fail "${program#"$work"/} has a run path"
   fi
@@ -117,7 +147,8 @@ done
 if [ $status -eq 0 ]; then
   echo "staged in a sysroot as an embedded build does: no run path, only libc.so.6 and the" \
        "print service needed, the build's flags in, unstripped, no build or staging path;" \
-       "programs built through pkg-config and CMake run with the sysroot alone"
+       "the .pc file names /usr; programs built through pkg-config (under both sysroot" \
+       "rules) and CMake run with the sysroot alone"
   rm -rf "$work"
 fi
 exit $status

@@ -4,11 +4,13 @@
 
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "cases/hash_cases.h"
 #include "plovikutils.h"
 #include "reference/hashes.h"
 
@@ -16,27 +18,21 @@ namespace {
 
 using HashFn = uint32_t (*)(const void *, uint32_t);
 
-struct HashCase {
-    const char *name;
-    HashFn fn;
+// The fixed values come from the table the C cases program checks too; each
+// is paired here with its yardstick, which KnownValues holds to the same
+// values, so a wrong pairing fails there.
+struct HashCase : hash_case {
     HashFn ref;
-    uint32_t empty;  // value for length 0
-    uint32_t abc;    // bytes 0x61 0x62 0x63
-    uint32_t ff;     // byte 0xFF
-    uint32_t zeros;  // bytes 0x00 0x00
 };
 
 const HashCase kCases[] = {
-    {"rs", rs_hash, reference::rs_hash, 0u, 822160044u, 255u, 0u},
-    {"js", js_hash, reference::js_hash, 1315423911u, 446371745u, 787808559u, 615007717u},
-    {"pjw", pjw_hash, reference::pjw_hash, 0u, 26499u, 255u, 0u},
-    {"elf", elf_hash, reference::elf_hash, 0u, 26499u, 255u, 0u},
-    {"bkdr", bkdr_hash, reference::bkdr_hash, 0u, 1677554u, 255u, 0u},
-    {"sdbm", sdbm_hash, reference::sdbm_hash, 0u, 807794786u, 255u, 0u},
-    {"djb", djb_hash, reference::djb_hash, 5381u, 193485963u, 177828u, 5859909u},
-    {"dek", dek_hash, reference::dek_hash, 0u, 2083u, 223u, 2048u},
-    {"ap", ap_hash, reference::ap_hash, 0u, 511219427u, 255u, 2147483647u},
+    {hash_cases[0], reference::rs_hash},   {hash_cases[1], reference::js_hash},
+    {hash_cases[2], reference::pjw_hash},  {hash_cases[3], reference::elf_hash},
+    {hash_cases[4], reference::bkdr_hash}, {hash_cases[5], reference::sdbm_hash},
+    {hash_cases[6], reference::djb_hash},  {hash_cases[7], reference::dek_hash},
+    {hash_cases[8], reference::ap_hash},
 };
+static_assert(std::size(kCases) == std::size(hash_cases), "every hash of the table");
 
 // Test names and failure messages show the hash by name.
 void PrintTo(const HashCase &c, std::ostream *os) {

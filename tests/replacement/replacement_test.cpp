@@ -266,11 +266,23 @@ TEST_F(ReplacedNext, UnlinkSearchesWithAStepPerPredecessor) {
         EXPECT_EQ(steps(), upto(k - 1));
         EXPECT_EQ(elements[k - 1].link, nullptr);
     }
-    // An element that is not on the list: every element is stepped from.
-    SetUp();
-    link(5);
-    EXPECT_EQ(sll_unlink(&list, &elements[5]), 0);
-    EXPECT_EQ(steps(), upto(5));
+    // An element that is not on the list, a null one among them: every
+    // element is stepped from, the list left as it was.
+    for (Element *absent : {&elements[5], static_cast<Element *>(nullptr)}) {
+        SCOPED_TRACE(absent == nullptr ? "null element" : "element not on the list");
+        SetUp();
+        link(5);
+        EXPECT_EQ(sll_unlink(&list, absent), 0);
+        EXPECT_EQ(steps(), upto(5));
+        EXPECT_EQ(sll_get_tail(&list), &elements[4]);
+        EXPECT_EQ(elements[4].link, nullptr);
+    }
+    // An empty list has no element to step from.
+    for (Element *absent : {&elements[0], static_cast<Element *>(nullptr)}) {
+        SetUp();
+        EXPECT_EQ(sll_unlink(&list, absent), 0);
+        EXPECT_EQ(steps(), upto(0));
+    }
 }
 
 TEST_F(ReplacedNext, TheReplacementsAnswerIsTheStep) {

@@ -4,9 +4,13 @@
 // that one takes sll_get_next's address, which makes its own PLT entry the
 // function's address in the whole process, while every call still reaches
 // the library's definition. Whether a step calls that definition is seen by
-// making its first instruction trap. Built against the static archive
-// (PLOVIKUTILS_TEST_STATIC), it shows the same of the archive's list, which
-// tells its own definition by the name's address alone.
+// making its first instruction trap.
+//
+// Built against a library whose PLT slot cannot be read (the old PowerPC
+// PLT, PLOVIKUTILS_TEST_STEPS_BY_CALLS), the same cases show the other side:
+// every step is a call, and the first one traps. Built against the static
+// archive (PLOVIKUTILS_TEST_STATIC), they show the archive's list stepping
+// inline, which tells its own definition by the name's address alone.
 #include "plovikutils.h"
 
 #include <dlfcn.h>
@@ -188,6 +192,20 @@ std::vector<uint32_t> upto(uint32_t n) {
     return out;
 }
 
+#if PLOVIKUTILS_TEST_STEPS_BY_CALLS
+constexpr bool steps_by_calls = true;
+#else
+constexpr bool steps_by_calls = false;
+#endif
+
+// Whether an operation that takes `steps` steps entered the definition as
+// the library's way of stepping must have it; true when it ran to its end,
+// so that its results can be checked.
+bool stepped_as_expected(bool entered, std::size_t steps) {
+    EXPECT_EQ(entered, steps_by_calls && steps > 0) << steps << " steps";
+    return !entered;
+}
+
 // Without this the other cases would pass however the library stepped.
 TEST_F(Unreplaced, TheProgramsOwnCallsReachTheTrap) {
     link(2);
@@ -195,50 +213,61 @@ TEST_F(Unreplaced, TheProgramsOwnCallsReachTheTrap) {
     EXPECT_TRUE(enters_definition([&] { program_address()(&list, &elements[0]); }));
 }
 
-TEST_F(Unreplaced, WalkStepsInline) {
+TEST_F(Unreplaced, WalkSteps) {
     for (uint32_t n : {0u, 1u, 2u, 6u}) {
         SCOPED_TRACE(n);
         link(n);
         Visits v;
         void *result = &v;
-        EXPECT_FALSE(enters_definition([&] { result = sll_walk(&list, visit, &v, 0); }));
-        EXPECT_EQ(result, nullptr);
-        EXPECT_EQ(v.ids, upto(n));
+        if (stepped_as_expected(enters_definition([&] { result = sll_walk(&list, visit, &v, 0); }),
+                                n)) {
+            EXPECT_EQ(result, nullptr);
+            EXPECT_EQ(v.ids, upto(n));
+        }
     }
 }
 
-TEST_F(Unreplaced, SearchStepsInline) {
+TEST_F(Unreplaced, SearchSteps) {
     link(6);
     for (uint32_t k = 0; k <= 6; ++k) {  // 6: no match
         SCOPED_TRACE(k);
         Visits v;
         v.stop_at = k;
         void *result = &v;
-        EXPECT_FALSE(enters_definition([&] { result = sll_walk(&list, visit, &v, 1); }));
-        EXPECT_EQ(result, k < 6 ? &elements[k] : nullptr);
-        EXPECT_EQ(v.ids, upto(k < 6 ? k + 1 : 6));
+        if (stepped_as_expected(enters_definition([&] { result = sll_walk(&list, visit, &v, 1); }),
+                                k)) {
+            EXPECT_EQ(result, k < 6 ? &elements[k] : nullptr);
+            EXPECT_EQ(v.ids, upto(k < 6 ? k + 1 : 6));
+        }
     }
 }
 
-TEST_F(Unreplaced, UnlinkSearchesInline) {
+TEST_F(Unreplaced, UnlinkSearches) {
     for (uint32_t k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);
         link(6);
         int removed = -1;
-        EXPECT_FALSE(enters_definition([&] { removed = sll_unlink(&list, &elements[k]); }));
-        EXPECT_EQ(removed, 1);
-        std::vector<uint32_t> rest = upto(6);
-        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(k));
-        EXPECT_EQ(ids(), rest);
-        EXPECT_EQ(sll_get_tail(&list), &elements[k == 5 ? 4 : 5]);
-        EXPECT_EQ(elements[k].link, nullptr);
+        if (stepped_as_expected(
+                enters_definition([&] { removed = sll_unlink(&list, &elements[k]); }), k)) {
+            EXPECT_EQ(removed, 1);
+            std::vector<uint32_t> rest = upto(6);
+            rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(k));
+            EXPECT_EQ(ids(), rest);
+            EXPECT_EQ(sll_get_tail(&list), &elements[k == 5 ? 4 : 5]);
+            EXPECT_EQ(elements[k].link, nullptr);
+        }
     }
-    // Not on the list: the search steps from every element and finds nothing.
-    link(5);
-    int removed = -1;
-    EXPECT_FALSE(enters_definition([&] { removed = sll_unlink(&list, &elements[5]); }));
-    EXPECT_EQ(removed, 0);
-    EXPECT_EQ(ids(), upto(5));
+    // Not on the list, or null: the search steps from every element and
+    // finds nothing.
+    for (Element *absent : {&elements[5], static_cast<Element *>(nullptr)}) {
+        link(5);
+        int removed = -1;
+        if (stepped_as_expected(enters_definition([&] { removed = sll_unlink(&list, absent); }),
+                                5)) {
+            EXPECT_EQ(removed, 0);
+            EXPECT_EQ(ids(), upto(5));
+        }
+    }
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ Dynamic = namedtuple("Dynamic", "needed soname runpath textrel")
 _DYNAMIC_LINE = re.compile(r"^\s*0x[0-9a-fA-F]+\s+\(([A-Z0-9_]+)\)\s+(.*)$")
 
 
-def dynamic_section(readelf, path):
+def dynamic_section(readelf, path, library=True):
+    """library=False for a program, which has no SONAME."""
     needed, soname, runpath, textrel = [], None, None, []
     for line in tool_output([readelf, "--dynamic", "--wide", path]).splitlines():
         if "TEXTREL" in line:
@@ -68,7 +69,7 @@ def dynamic_section(readelf, path):
             soname = bracketed
         elif tag in ("RUNPATH", "RPATH") and runpath is None:
             runpath = bracketed
-    if soname is None:
+    if soname is None and library:
         raise CheckError(f"{readelf} finds no SONAME in the dynamic section of {path}")
     return Dynamic(needed, soname, runpath, textrel)
 
@@ -112,6 +113,29 @@ def version_definitions(readelf, path):
             if m and nodes:
                 nodes[-1][1].append(m.group(1))
     return nodes
+
+
+def version_needs(readelf, path):
+    """The version nodes a file asks of each library it needs, as
+    {file: [node, ...]}: "000000: Version: 1  File: libc.so.6  Cnt: 2" and
+    "0x0010:   Name: GLIBC_2.4  Flags: none  Version: 3" under it."""
+    needs = {}
+    in_needs = False
+    current = None
+    for line in tool_output([readelf, "-W", "--version-info", path]).splitlines():
+        if line.startswith("Version needs section"):
+            in_needs = True
+        elif re.match(r"^Version (definition|symbols) section", line):
+            in_needs = False
+        elif in_needs:
+            m = re.search(r"File: ([^ ]+)", line)
+            if m:
+                current = needs.setdefault(m.group(1), [])
+                continue
+            m = re.search(r"Name: ([^ ]+)", line)
+            if m and current is not None:
+                current.append(m.group(1))
+    return needs
 
 
 def section_names(readelf, path):

@@ -8,13 +8,20 @@ caller runs without LD_LIBRARY_PATH, from its build tree and (the CMake one)
 from its own install tree. Then the library is built again as for the
 device, against a print service that models the platform's own in a system
 folder, and the callers are built and run against that install too.
-  interface_install.py --cmake <cmake> --build-dir <build> --source-dir <sources>
-      --work-dir <scratch> --caller-dir <caller sources> --libdir <lib>
-      --includedir <include> --version <x.y.z> --soversion <n> --header <plovikutils.h>
-      --cc <cc> --cxx <c++> --pkg-config <pkg-config> --readelf <readelf>
-      --generator <generator> [--make-program <ninja>] [--unshare <unshare>]
-      [--link-flags <flags>]
---link-flags carries the sanitizer runtimes when the installed library is a
+The pkg-config files name the prefix they were installed to: the moved tree
+is read with --define-prefix, the CPack archive's files take their folders
+from their own place, and a DESTDIR staging is read under
+PKG_CONFIG_SYSROOT_DIR and without it, by every pkg-config given and, for
+pkgconf, under its own sysroot rules and freedesktop's.
+  interface_install.py --cmake <cmake> --cpack <cpack> --build-dir <build> --source-dir <sources>
+      --work-dir <scratch> --caller-dir <caller sources> --print-caller <capture_dump.c>
+      --libdir <lib> --includedir <include> --version <x.y.z> --soversion <n>
+      --header <plovikutils.h> --cc <cc> --cxx <c++> --pkg-config <pkg-config>...
+      --readelf <readelf> --generator <generator> [--make-program <ninja>]
+      [--unshare <unshare>] [--link-flags <flags>]
+--print-caller is a program that opens a print context of the stand-in and
+dumps a capture through it, built with pkg-config's flags for plovikutils and
+cmdprt. --link-flags carries the sanitizer runtimes when the installed library is a
 sanitizer build; the caller itself is compiled without instrumentation.
 The system folder is modelled in a user and mount namespace of the test's
 own (unshare), where the print service is laid over /usr/lib; without
@@ -22,11 +29,13 @@ unshare that part is skipped."""
 
 import argparse
 import filecmp
+import glob
 import os
 import re
 import shlex
 import shutil
 import subprocess
+import tarfile
 
 import elfsyms
 
@@ -35,6 +44,8 @@ WANT_OUTPUT = "10.0.0.0/8 via 192.168.1.1:1f"
 # From the callers on, nothing but the installed tree and the program's own
 # run path tells the loader where the libraries are.
 RUN_ENV = {k: v for k, v in os.environ.items() if k != "LD_LIBRARY_PATH"}
+# pkg-config reads only what each check gives it.
+PC_ENV = {k: v for k, v in os.environ.items() if not k.startswith("PKG_CONFIG_")}
 
 
 def given(value):
@@ -47,6 +58,38 @@ def run(what, command, env=None):
         raise elfsyms.CheckError(f"{what} failed ({result.returncode}):\n{shlex.join(command)}\n"
                                  f"{result.stdout}{result.stderr}")
     return result.stdout + result.stderr
+
+
+def pkg_config_rules(tools):
+    """Each set of rules the given pkg-config programs follow, as (label,
+    command, environment): freedesktop's pkg-config (versions 0.x) as it is,
+    and pkgconf both with its own sysroot rules, which put the sysroot before
+    the variables too, and with freedesktop's (PKG_CONFIG_FDO_SYSROOT_RULES),
+    which put it before -I and -L only. Names that lead to one program count
+    once."""
+    rules, seen = [], set()
+    for tool in tools:
+        path = shutil.which(tool) if given(tool) else None
+        if path is None or os.path.realpath(path) in seen:
+            continue
+        seen.add(os.path.realpath(path))
+        version = run(f"{tool} --version", [tool, "--version"], PC_ENV).strip()
+        if version.startswith("0."):
+            rules.append((f"pkg-config {version}", tool, {}))
+        else:
+            rules.append((f"pkgconf {version}", tool, {}))
+            rules.append((f"pkgconf {version} with freedesktop's sysroot rules", tool,
+                          {"PKG_CONFIG_FDO_SYSROOT_RULES": "1"}))
+    return rules
+
+
+def pc_prefix(path):
+    """The prefix line of a pkg-config file, as written."""
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("prefix="):
+                return line[len("prefix="):].rstrip("\n")
+    return None
 
 
 def installed_files(root):
@@ -85,6 +128,7 @@ class Install:
                             f"{self.cmake_dir}/plovikutilsTargets.cmake"],
             "PrintServiceStandIn": [f"{a.libdir}/libcmdprt.so.1.0.0", f"{a.libdir}/libcmdprt.so.1",
                                     f"{a.libdir}/libcmdprt.so", f"{a.includedir}/cmd_prt.h",
+                                    f"{a.libdir}/pkgconfig/cmdprt.pc",
                                     f"{self.cmake_dir}/plovikutilsStandInTargets.cmake"],
             "Unspecified": [],
         }
@@ -132,40 +176,60 @@ class Install:
             errors.append(f'{libdir}/{real} has the run path "{runpath}", not "{want_runpath}"')
         return errors
 
-    def build_paths(self, root):
-        """The text files of the package must not name the machine's folders."""
+    def build_paths(self, root, installed_to):
+        """The text files of the package must not name the machine's folders,
+        but for the pkg-config files' prefix: the one the tree was installed
+        to (installed_to), which the callers check."""
         errors = []
         for sub in ("pkgconfig", "cmake"):
             top = f"{root}/{self.a.libdir}/{sub}"
             for f in installed_files(top) if os.path.isdir(top) else []:
                 with open(f"{top}/{f}", encoding="utf-8", errors="replace") as text:
                     content = text.read()
+                if sub == "pkgconfig":
+                    content = content.replace(f"prefix={installed_to}\n", "", 1)
                 errors += [f"{self.a.libdir}/{sub}/{f} names {path}"
                            for path in (self.a.build_dir, self.a.source_dir, self.a.work_dir)
                            if path in content]
         return errors
 
-    def callers(self, root, out, rpath, wrapper=()):
+    def print_caller(self, out, name, pc_flags, own_rpath, wrapper=()):
+        """Builds the program that dumps a capture through a print context of
+        the stand-in with pkg-config's flags for plovikutils and cmdprt, and
+        runs it: both of its dumps show the same text."""
+        a = self.a
+        program = f"{out}/{name}"
+        run(f"building {name}", list(wrapper) + [
+            a.cc, "-std=c99", "-Wall", "-Wextra", "-Wpedantic", "-Werror", a.print_caller,
+            *pc_flags, *own_rpath, *shlex.split(a.link_flags), "-o", program])
+        output = run(f"the program {name}", list(wrapper) + [program], RUN_ENV)
+        _, _, both = output.partition("--- standard output ---")
+        on_stdout, _, through_service = both.partition("--- print service ---")
+        if "TYPE 258 LENGTH 20" not in on_stdout or on_stdout != through_service:
+            raise elfsyms.CheckError(f"{name} printed:\n{output}")
+
+    def callers(self, root, out, rpath, wrapper=(), pc_options=()):
         """Builds the caller against the tree at root through pkg-config, by
         hand and through the CMake package, into out, and runs each with the
         wrapper before it. rpath is the caller's own run path (empty: the
-        library is in a system folder)."""
+        library is in a system folder); pc_options go to every pkg-config
+        call. Where the stand-in's pkg-config file is installed, a program
+        that prints through the stand-in is built with it too."""
         a = self.a
         wrapper = list(wrapper)
         flags = shlex.split(a.link_flags)
         os.makedirs(out, exist_ok=True)
         own_rpath = [f"-Wl,-rpath,{rpath}"] if rpath else []
 
-        pc_env = dict(os.environ, PKG_CONFIG_LIBDIR=f"{root}/{a.libdir}/pkgconfig",
-                      PKG_CONFIG_PATH="")
+        pc_env = dict(PC_ENV, PKG_CONFIG_LIBDIR=f"{root}/{a.libdir}/pkgconfig")
+        pc = [a.pkg_config[0], *pc_options]
         pc_version = run("pkg-config --modversion",
-                         [a.pkg_config, "--modversion", "plovikutils"], pc_env).strip()
+                         [*pc, "--modversion", "plovikutils"], pc_env).strip()
         if pc_version != a.version:
             raise elfsyms.CheckError(f"pkg-config gives version {pc_version}, not {a.version}")
         pc_cflags = shlex.split(run("pkg-config --cflags",
-                                    [a.pkg_config, "--cflags", "plovikutils"], pc_env))
-        pc_libs = shlex.split(run("pkg-config --libs",
-                                  [a.pkg_config, "--libs", "plovikutils"], pc_env))
+                                    [*pc, "--cflags", "plovikutils"], pc_env))
+        pc_libs = shlex.split(run("pkg-config --libs", [*pc, "--libs", "plovikutils"], pc_env))
         if "-lplovikutils" not in pc_libs:
             raise elfsyms.CheckError(f"pkg-config --libs gives no -lplovikutils: {pc_libs}")
 
@@ -174,6 +238,11 @@ class Install:
         run("building the caller with pkg-config", wrapper + [
             a.cc, *warnings, *pc_cflags, source, *pc_libs, *own_rpath, *flags,
             "-o", f"{out}/caller_pc"])
+        if os.path.exists(f"{root}/{a.libdir}/pkgconfig/cmdprt.pc"):
+            both = shlex.split(run("pkg-config --cflags --libs plovikutils cmdprt",
+                                   [*pc, "--cflags", "--libs", "plovikutils", "cmdprt"],
+                                   pc_env))
+            self.print_caller(out, "print_caller_pc", both, own_rpath, wrapper)
         # By hand, with no help for the linker to find the print service: it
         # follows the library's own needs.
         run("building the caller by hand", wrapper + [
@@ -219,6 +288,89 @@ class Install:
             if any(name.startswith("libplovikutils") for name in needed):
                 raise elfsyms.CheckError(f"the static caller {caller} needs {needed}")
 
+    def pc_rules(self):
+        """Stages the tree with DESTDIR, as an embedded build does, below two
+        prefixes: /usr, the system's, and one of its own. Each pkg-config file
+        names the prefix; without a sysroot pkg-config drops the system's
+        folders and gives the others as they are; under PKG_CONFIG_SYSROOT_DIR
+        every -I and -L it gives lies in the staging tree, and a program built
+        with those flags runs."""
+        a = self.a
+        rules = pkg_config_rules(a.pkg_config)
+        errors = []
+        for n, prefix in enumerate(("/usr", "/opt/plovikutils")):
+            stage = f"{a.work_dir}/pc-rules/{n}"
+            run(f"DESTDIR={stage} cmake --install --prefix {prefix}",
+                [a.cmake, "--install", a.build_dir, "--prefix", prefix],
+                dict(os.environ, DESTDIR=stage))
+            pc_dir = f"{stage}{prefix}/{a.libdir}/pkgconfig"
+            for name in ("plovikutils", "cmdprt"):
+                written = pc_prefix(f"{pc_dir}/{name}.pc")
+                if written != prefix:
+                    errors.append(f"{name}.pc staged for {prefix} names the prefix {written}")
+            system = prefix == "/usr" and a.libdir == "lib" and a.includedir == "include"
+            lib, inc = f"{prefix}/{a.libdir}", f"{prefix}/{a.includedir}"
+            for label, tool, rule_env in rules:
+                where = f"{label}, prefix {prefix}"
+                env = dict(PC_ENV, PKG_CONFIG_LIBDIR=pc_dir, **rule_env)
+                plain = shlex.split(run(f"{label} --cflags --libs", [
+                    tool, "--cflags", "--libs", "plovikutils"], env))
+                want = ["-lplovikutils"] if system else [
+                    f"-I{inc}", f"-L{lib}", f"-Wl,-rpath-link,{lib}", "-lplovikutils"]
+                if (prefix != "/usr" or system) and plain != want:
+                    errors.append(f"{where}: --cflags --libs gives {plain}, not {want}")
+
+                env["PKG_CONFIG_SYSROOT_DIR"] = stage
+                rooted = shlex.split(run(f"{label} --cflags --libs under a sysroot", [
+                    tool, "--cflags", "--libs", "plovikutils", "cmdprt"], env))
+                for flag in rooted:
+                    if flag[:2] in ("-I", "-L") and flag[2:] not in (stage + inc, stage + lib):
+                        errors.append(f"{where}: under PKG_CONFIG_SYSROOT_DIR {flag} is not "
+                                      "the staged folder")
+                static = shlex.split(run(f"{label} --static --libs", [
+                    tool, "--static", "--libs", "plovikutils"], env))
+                if "-lplovikutils" not in static or "-lcmdprt" not in static or \
+                        static.index("-lcmdprt") < static.index("-lplovikutils"):
+                    errors.append(f"{where}: --static --libs gives {static}, without -lcmdprt "
+                                  "after -lplovikutils")
+                if not system:
+                    tag = re.sub(r"[^A-Za-z0-9]+", "_", label)
+                    try:
+                        self.print_caller(stage, f"print_caller_{tag}", rooted,
+                                          [f"-Wl,-rpath,{stage}{lib}"])
+                    except elfsyms.CheckError as e:
+                        errors.append(f"{where}, under PKG_CONFIG_SYSROOT_DIR: {e}")
+        elfsyms.finish("pkg-config files of a DESTDIR staging:", errors)
+        return [label for label, _, _ in rules]
+
+    def archive(self):
+        """The CPack archive has no prefix: unpacked anywhere, its pkg-config
+        files find their folders from their own."""
+        a = self.a
+        out = f"{a.work_dir}/archive"
+        run("cpack -G TGZ", [a.cpack, "-G", "TGZ", "--config",
+                             f"{a.build_dir}/CPackConfig.cmake", "-B", out])
+        archives = glob.glob(f"{out}/*.tar.gz")
+        if len(archives) != 1:
+            raise elfsyms.CheckError(f"cpack made {archives}, not one archive")
+        unpacked = f"{a.work_dir}/archive-unpacked"
+        with tarfile.open(archives[0]) as tgz:
+            # The archive is our own; the filter only keeps newer Pythons quiet.
+            if hasattr(tarfile, "tar_filter"):
+                tgz.extractall(unpacked, filter="tar")
+            else:
+                tgz.extractall(unpacked)
+        top, = glob.glob(f"{unpacked}/*/")
+        env = dict(PC_ENV, PKG_CONFIG_LIBDIR=f"{top}{a.libdir}/pkgconfig")
+        errors = []
+        for name in ("plovikutils", "cmdprt"):
+            for variable, want in (("libdir", a.libdir), ("includedir", a.includedir)):
+                got = run(f"pkg-config --variable={variable} {name}", [
+                    a.pkg_config[0], f"--variable={variable}", name], env).strip()
+                if os.path.normpath(got) != os.path.normpath(f"{top}{want}"):
+                    errors.append(f"the archive's {name}.pc gives the {variable} {got}")
+        elfsyms.finish("the CPack archive:", errors)
+
     def in_system_folder(self, platform_root):
         """A wrapper that runs a command with the print service laid over
         /usr/lib, or None where no user and mount namespace can be had."""
@@ -252,7 +404,7 @@ class Install:
         errors = [f"the device build installs {f}" for f in installed_files(root)
                   if STAND_IN.search(f)]
         errors += self.check_library(root, "plovikutils", self.soname, self.real, "")
-        errors += self.build_paths(root)
+        errors += self.build_paths(root, root)
         # The exported targets name no print service: consumers have no such target.
         folder = f"{root}/{self.cmake_dir}"
         for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
@@ -267,16 +419,21 @@ class Install:
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("cmake", "build-dir", "source-dir", "work-dir", "caller-dir", "libdir",
-                   "includedir", "version", "soversion", "header", "cc", "cxx", "pkg-config",
+    for option in ("cmake", "cpack", "build-dir", "source-dir", "work-dir", "caller-dir", "print-caller",
+                   "libdir", "includedir", "version", "soversion", "header", "cc", "cxx",
                    "readelf", "generator"):
         parser.add_argument(f"--{option}", required=True)
+    # The first is the one the callers are built with.
+    parser.add_argument("--pkg-config", nargs="+", required=True)
     parser.add_argument("--make-program", default="")
     parser.add_argument("--unshare", default="")
     parser.add_argument("--link-flags", default="")
     a = parser.parse_args()
+    if not given(a.pkg_config[0]):
+        raise elfsyms.CheckError("--pkg-config is not set (is the tool installed?)")
     for option, value in vars(a).items():
-        if option not in ("make_program", "unshare", "link_flags") and not given(value):
+        if option not in ("make_program", "unshare", "link_flags", "pkg_config") and \
+                not given(value):
             raise elfsyms.CheckError(f"--{option.replace('_', '-')} is not set "
                                      "(is the tool installed?)")
 
@@ -290,6 +447,10 @@ def main():
     # it may depend on where it was installed.
     staged, prefix = f"{a.work_dir}/staged", f"{a.work_dir}/moved"
     check.install(staged)
+    for name in ("plovikutils", "cmdprt"):
+        written = pc_prefix(f"{staged}/{a.libdir}/pkgconfig/{name}.pc")
+        if written != staged:
+            errors.append(f"{name}.pc installed to {staged} names the prefix {written}")
     os.rename(staged, prefix)
     installed_header = f"{prefix}/{a.includedir}/plovikutils.h"
     if not os.path.exists(installed_header) or \
@@ -297,11 +458,20 @@ def main():
         errors.append(f"the installed plovikutils.h differs from {a.header}")
     errors += check.check_library(prefix, "plovikutils", check.soname, check.real, "$ORIGIN")
     errors += check.check_library(prefix, "cmdprt", "libcmdprt.so.1", "libcmdprt.so.1.0.0", "")
-    errors += check.build_paths(prefix)
+    errors += check.build_paths(prefix, staged)
     elfsyms.finish("installed tree:", errors)
 
-    check.callers(prefix, f"{a.work_dir}/callers", f"{prefix}/{a.libdir}")
-    print("the moved tree serves callers through pkg-config, by hand and find_package")
+    # Moved, the tree's pkg-config files still name where it was installed;
+    # --define-prefix takes the prefix from their folder instead.
+    check.callers(prefix, f"{a.work_dir}/callers", f"{prefix}/{a.libdir}",
+                  pc_options=["--define-prefix"])
+    print("the moved tree serves callers through pkg-config --define-prefix, by hand and "
+          "find_package")
+    check.archive()
+    print("unpacked from the CPack archive, the pkg-config files find their own folders")
+    rules = check.pc_rules()
+    print("staged with DESTDIR, the pkg-config files name their prefix, and serve a sysroot "
+          f"under the rules of: {'; '.join(rules)}")
 
     wrapper = check.in_system_folder(platform_root)
     if wrapper is None:

@@ -12,6 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "cases/img_ver_cases.h"
+
+// Found by argument-dependent lookup for the table's type, which is global.
+static void PrintTo(const img_ver_toi_case &c, std::ostream *os) {
+    *os << '"' << c.version << "\" bound " << c.bound;
+}
+
 namespace {
 
 // Any value the library never stores; a call that leaves errno alone keeps it.
@@ -73,15 +80,7 @@ ToiResult reference_toi(const std::string &bytes, int32_t bound) {
             kErrnoSentinel};
 }
 
-struct ToiCase {
-    const char *version;
-    int32_t bound;
-    int32_t expected;
-};
-
-void PrintTo(const ToiCase &c, std::ostream *os) {
-    *os << '"' << c.version << "\" bound " << c.bound;
-}
+using ToiCase = img_ver_toi_case;
 
 class ImgVerToi : public ::testing::TestWithParam<ToiCase> {};
 
@@ -92,37 +91,10 @@ TEST_P(ImgVerToi, GivesFlatVersionAndLeavesErrnoAlone) {
     EXPECT_EQ(r.err, kErrnoSentinel);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Versions, ImgVerToi,
-    ::testing::Values(ToiCase{"4.2(7)X1(3)", 100, 427}, ToiCase{"12.1(35)X", 100, 1213},
-                      ToiCase{"1.2.3", 100, 123}, ToiCase{"0.0(7)", 100, 7},
-                      ToiCase{"V12.a3(4)", 100, 1234}, ToiCase{"4.2(x7)", 100, 427},
-                      ToiCase{"4.2((7)", 100, 427}, ToiCase{"1(2(3", 100, 12},
-                      ToiCase{"(5", 100, 5}, ToiCase{"", 100, 0}, ToiCase{"abc", 100, 0},
-                      ToiCase{"4.2(", 100, 42}, ToiCase{"(", 100, 0}, ToiCase{"0", 100, 0},
-                      ToiCase{"000(0", 100, 0},
-                      // Bytes above 127 are no digits, not even the Latin-1 superscripts.
-                      ToiCase{"\xb2\xb3\xb9\xff\x80", 100, 0},
-                      ToiCase{"\xff"
-                              "4.2\xb3(\xb9"
-                              "7)",
-                              100, 427}));
-
-INSTANTIATE_TEST_SUITE_P(
-    Bounds, ImgVerToi,
-    ::testing::Values(ToiCase{"4.2(7)", 6, 427}, ToiCase{"4.2(7)", 5, 427},
-                      ToiCase{"4.2(7)", 4, 42}, ToiCase{"4.2(7)", 3, 42}, ToiCase{"4.2(7)", 1, 4},
-                      ToiCase{"4.2(7)", 0, 0}, ToiCase{"4.2(7)", -1, 0},
-                      ToiCase{"4.2(7)", INT32_MIN, 0}, ToiCase{"4.2(7)", INT32_MAX, 427},
-                      // The zero byte counts as a character when the scan reaches it.
-                      ToiCase{"70", 3, 70}, ToiCase{"70", 2, 70}, ToiCase{"70", 1, 7},
-                      ToiCase{"70", INT32_MAX, 70}));
-
-INSTANTIATE_TEST_SUITE_P(LargestValues, ImgVerToi,
-                         ::testing::Values(ToiCase{"2147483647", 100, 2147483647},
-                                           ToiCase{"2147483646(", 100, 2147483646},
-                                           ToiCase{"214748364(7", 100, 2147483647},
-                                           ToiCase{"000000000002147483647", 100, 2147483647}));
+// The tables the C cases program checks too.
+INSTANTIATE_TEST_SUITE_P(Versions, ImgVerToi, ::testing::ValuesIn(img_ver_toi_versions));
+INSTANTIATE_TEST_SUITE_P(Bounds, ImgVerToi, ::testing::ValuesIn(img_ver_toi_bounds));
+INSTANTIATE_TEST_SUITE_P(LargestValues, ImgVerToi, ::testing::ValuesIn(img_ver_toi_largest));
 
 struct SaturatingCase {
     std::string version;
@@ -240,15 +212,8 @@ TEST(ImgVerToiRandom, SaturatesExactlyLikeA32BitStrtol) {
     }
 }
 
-struct TupleCase {
-    uint32_t flat;
-    uint32_t major, minor, maint;
-};
-
 TEST(ImgVerFlat2Tuple, SplitsThreeDigitVersions) {
-    const TupleCase cases[] = {
-        {100, 1, 0, 0}, {427, 4, 2, 7}, {999, 9, 9, 9}, {101, 1, 0, 1}, {190, 1, 9, 0}};
-    for (const TupleCase &c : cases) {
+    for (const img_ver_tuple_case &c : img_ver_tuple_cases) {
         img_ver_tuple t;
         std::memset(&t, 0xA5, sizeof t);
         img_ver_flat2tuple(c.flat, &t);

@@ -36,11 +36,18 @@ static int32_t add_value(void *element, void *sum) {
 }
 
 int main(void) {
-    /* Unless the loader found the versioned library, this proves nothing. */
+    /* Unless the loader found the versioned library, this proves nothing: a
+     * name only 1.1 defines is not in the library the program was linked
+     * against, and where the C library looks names up by version (glibc),
+     * the loaded one has both names under their nodes. */
+    expect("the library loaded has no ip_prefix_str_r",
+           dlsym(RTLD_DEFAULT, "ip_prefix_str_r") != NULL);
+#ifdef PLOVIKUTILS_HAVE_DLVSYM
     expect("the library loaded has no ip_prefix_str@PLOVIKUTILS_1.0",
            dlvsym(RTLD_DEFAULT, "ip_prefix_str", "PLOVIKUTILS_1.0") != NULL);
     expect("the library loaded has no ip_prefix_str_r@PLOVIKUTILS_1.1",
            dlvsym(RTLD_DEFAULT, "ip_prefix_str_r", "PLOVIKUTILS_1.1") != NULL);
+#endif
 
     /* The pool and its counter are the program's copies: the library writes
      * there, slot after slot. */
