@@ -5,7 +5,7 @@
 # tree was installed to, as pkg-config's system-folder and sysroot rules
 # expect (in the CPack archive, which has none, their own folder).
 # Components: Runtime (the shared object), Development (everything a caller
-# builds with) and PrintServiceStandIn.
+# builds with, the static archive too) and PrintServiceStandIn.
 include(CMakePackageConfigHelpers)
 
 set(PLOVIKUTILS_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/plovikutils CACHE STRING
@@ -23,6 +23,19 @@ if(TARGET cmdprt AND PLOVIKUTILS_INSTALL_STAND_IN)
     FILE plovikutilsStandInTargets.cmake
     DESTINATION ${PLOVIKUTILS_CMAKE_INSTALL_DIR}
     COMPONENT PrintServiceStandIn)
+endif()
+# A static link names the print service itself: the stand-in, or the
+# platform's library by its link name, or by its file name where it has none
+# (never by its path, which is the build machine's). The pkg-config file's
+# Libs.private and the CMake package's static target (where no stand-in is
+# installed) give it so.
+get_filename_component(print_service_file "${PLOVIKUTILS_PRINT_SERVICE_LIB}" NAME)
+if(print_service_file MATCHES "^lib(.+)\\.(so|a)$")
+  set(PLOVIKUTILS_PC_PRINT_SERVICE -l${CMAKE_MATCH_1})
+elseif(PLOVIKUTILS_PRINT_SERVICE_LIB)
+  set(PLOVIKUTILS_PC_PRINT_SERVICE -l:${print_service_file})
+else()
+  set(PLOVIKUTILS_PC_PRINT_SERVICE -lcmdprt)
 endif()
 configure_package_config_file(
   ${CMAKE_CURRENT_LIST_DIR}/plovikutilsConfig.cmake.in
@@ -51,17 +64,6 @@ if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
   set(PLOVIKUTILS_PC_INCLUDEDIR ${CMAKE_INSTALL_FULL_INCLUDEDIR})
 else()
   set(PLOVIKUTILS_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
-endif()
-# A static link names the print service itself: the stand-in, or the
-# platform's library by its link name, or by its file name where it has none
-# (never by its path, which is the build machine's).
-get_filename_component(print_service_file "${PLOVIKUTILS_PRINT_SERVICE_LIB}" NAME)
-if(print_service_file MATCHES "^lib(.+)\\.(so|a)$")
-  set(PLOVIKUTILS_PC_PRINT_SERVICE -l${CMAKE_MATCH_1})
-elseif(PLOVIKUTILS_PRINT_SERVICE_LIB)
-  set(PLOVIKUTILS_PC_PRINT_SERVICE -l:${print_service_file})
-else()
-  set(PLOVIKUTILS_PC_PRINT_SERVICE -lcmdprt)
 endif()
 # Left for the install to fill.
 set(PLOVIKUTILS_PC_PREFIX "@PLOVIKUTILS_PC_PREFIX@")

@@ -6,6 +6,10 @@
 // definition, so the results must stay what they are without it; told not
 // to, the capture_copy and print_tag replacements only record, which shows
 // that the library leaves that work to the name.
+//
+// Built against the static archive as well (PLOVIKUTILS_TEST_STATIC): there
+// the program's definition takes the place of the library's, which is not
+// linked at all, so the replacements hand on to the plain forms below.
 #include "plovikutils.h"
 
 #include <cmd_prt.h>
@@ -21,11 +25,17 @@
 #include <string>
 #include <vector>
 
+#include "reference/capture.h"
+
 namespace {
 
-// The definition that this executable's own hides: the library's.
+// What each replacement hands its calls on to: the definition that this
+// executable's own hides, the library's; in a static link, the plain form.
 template <typename Fn>
-Fn library_definition(Fn, const char *name) {
+Fn handed_on_to([[maybe_unused]] const char *name, [[maybe_unused]] Fn plain) {
+#if PLOVIKUTILS_TEST_STATIC
+    return plain;
+#else
     void *found = dlsym(RTLD_NEXT, name);
     if (found == nullptr) {
         std::fprintf(stderr, "dlsym(RTLD_NEXT, %s): %s\n", name, dlerror());
@@ -35,6 +45,44 @@ Fn library_definition(Fn, const char *name) {
     static_assert(sizeof fn == sizeof found, "function and object pointers alike");
     std::memcpy(&fn, &found, sizeof fn);
     return fn;
+#endif
+}
+
+// ---- the plain forms, for the static link ------------------------------------
+
+void *plain_get_next(const sll_list *list, const void *element) {
+    void *next;
+    std::memcpy(&next, static_cast<const unsigned char *>(element) + list->link_offset,
+                sizeof next);
+    return next;
+}
+
+// The record at the fill offset of the block (which starts at the buffer):
+// type and length in host order, the data, and the pad capture_init zeroed.
+void plain_capture_copy(capture_buf *buf, const void *data, uint16_t type, uint32_t length) {
+    if (length > 65535)
+        return;
+    auto *record = reinterpret_cast<unsigned char *>(buf) + buf->fill_size;
+    const auto short_length = static_cast<uint16_t>(length);
+    std::memcpy(record, &type, 2);
+    std::memcpy(record + 2, &short_length, 2);
+    if (length != 0)
+        std::memcpy(record + 4, data, length);
+    buf->fill_size += static_cast<uint32_t>(reference::capture_footprint(length));
+}
+
+void plain_print_tag(void *print_context, const char *format, uint32_t tag, const void *value,
+                     uint32_t value_length) {
+    cmd_prt_arg arg;
+    cmd_prt_arg_make(&arg, tag, value, value_length);
+    cmd_prt(print_context, format, &arg);
+}
+
+// Room for the longest address and any suffix the library appends to it.
+char plain_addr_text[2 * PLOVIKUTILS_IPV6_TEXT_SLOT_SIZE];
+
+char *plain_addr_str(const ipv6_addr *addr, int32_t compress) {
+    return ipv6_addr_str_r(addr, compress, plain_addr_text, sizeof plain_addr_text);
 }
 
 struct NextCall {
@@ -76,7 +124,7 @@ std::vector<AddrCall> addr_calls;
 }  // namespace
 
 extern "C" void *sll_get_next(const sll_list *list, const void *element) {
-    static const auto forward = library_definition(&sll_get_next, "sll_get_next");
+    static const auto forward = handed_on_to("sll_get_next", &plain_get_next);
     next_calls.push_back({list, element});
     if (next_calls.size() > next_answers_null_after)
         return nullptr;
@@ -84,7 +132,7 @@ extern "C" void *sll_get_next(const sll_list *list, const void *element) {
 }
 
 extern "C" void capture_copy(capture_buf *buf, const void *data, uint16_t type, uint32_t length) {
-    static const auto forward = library_definition(&capture_copy, "capture_copy");
+    static const auto forward = handed_on_to("capture_copy", &plain_capture_copy);
     copy_calls.push_back({buf, data, type, length});
     if (hand_on)
         forward(buf, data, type, length);
@@ -92,7 +140,7 @@ extern "C" void capture_copy(capture_buf *buf, const void *data, uint16_t type, 
 
 extern "C" void print_tag(void *print_context, const char *format, uint32_t tag, const void *value,
                           uint32_t value_length) {
-    static const auto forward = library_definition(&print_tag, "print_tag");
+    static const auto forward = handed_on_to("print_tag", &plain_print_tag);
     std::string shown;
     if (value_length == 8) {
         shown.assign(static_cast<const char *>(value), 8);
@@ -107,7 +155,7 @@ extern "C" void print_tag(void *print_context, const char *format, uint32_t tag,
 }
 
 extern "C" char *ipv6_addr_str(const ipv6_addr *addr, int32_t compress) {
-    static const auto forward = library_definition(&ipv6_addr_str, "ipv6_addr_str");
+    static const auto forward = handed_on_to("ipv6_addr_str", &plain_addr_str);
     char *text = forward(addr, compress);
     addr_calls.push_back({addr, compress, text});
     return text;

@@ -8,7 +8,9 @@
 //
 // Built against a library whose PLT slot cannot be read (the old PowerPC
 // PLT, PLOVIKUTILS_TEST_STEPS_BY_CALLS), the same cases show the other side:
-// every step is a call, and the first one traps.
+// every step is a call, and the first one traps. Built against the static
+// archive (PLOVIKUTILS_TEST_STATIC), they show the archive's list stepping
+// inline, which tells its own definition by the name's address alone.
 #include "plovikutils.h"
 
 #include <dlfcn.h>
@@ -37,16 +39,6 @@ sll_next_fn program_address() {
     return &sll_get_next;
 }
 
-// The library's definition: the first one after this program.
-void *library_definition() {
-    void *found = dlsym(RTLD_NEXT, "sll_get_next");
-    if (found == nullptr) {
-        std::fprintf(stderr, "dlsym(RTLD_NEXT, sll_get_next): %s\n", dlerror());
-        std::abort();
-    }
-    return found;
-}
-
 void *as_object_pointer(sll_next_fn fn) {
     void *p;
     static_assert(sizeof p == sizeof fn, "function and object pointers alike");
@@ -54,6 +46,22 @@ void *as_object_pointer(sll_next_fn fn) {
     return p;
 }
 
+// The library's definition: the first one after this program. Linked
+// statically, the program holds it, and the name has no other address.
+void *library_definition() {
+#if PLOVIKUTILS_TEST_STATIC
+    return as_object_pointer(program_address());
+#else
+    void *found = dlsym(RTLD_NEXT, "sll_get_next");
+    if (found == nullptr) {
+        std::fprintf(stderr, "dlsym(RTLD_NEXT, sll_get_next): %s\n", dlerror());
+        std::abort();
+    }
+    return found;
+#endif
+}
+
+#if !PLOVIKUTILS_TEST_STATIC
 TEST(ProgramAddress, IsThePltEntryOnlyWithoutPie) {
 #if PLOVIKUTILS_TEST_NO_PIE
     // Else this program would not show the case it is built for.
@@ -62,6 +70,7 @@ TEST(ProgramAddress, IsThePltEntryOnlyWithoutPie) {
     EXPECT_EQ(as_object_pointer(program_address()), library_definition());
 #endif
 }
+#endif
 
 // ---- the library's sll_get_next made to trap --------------------------------
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Installs the build component by component and as a whole, moves the whole
 tree, and builds a C caller against the moved tree alone: through
-pkg-config, by hand, and through find_package(plovikutils CONFIG). Every
+pkg-config, by hand, and through find_package(plovikutils CONFIG); by hand
+and through the package also against the static archive, which such a
+caller must then not load as a shared library. Every
 caller runs without LD_LIBRARY_PATH, from its build tree and (the CMake one)
 from its own install tree. Then the library is built again as for the
 device, against a print service that models the platform's own in a system
@@ -119,6 +121,7 @@ class Install:
         wants = {
             "Runtime": [self.lib_real, self.lib_soname],
             "Development": [f"{a.includedir}/plovikutils.h", f"{a.libdir}/libplovikutils.so",
+                            f"{a.libdir}/libplovikutils.a",
                             f"{a.libdir}/pkgconfig/plovikutils.pc",
                             f"{self.cmake_dir}/plovikutilsConfig.cmake",
                             f"{self.cmake_dir}/plovikutilsConfigVersion.cmake",
@@ -258,11 +261,32 @@ class Install:
         run("installing the CMake caller", wrapper + [
             a.cmake, "--install", f"{out}/caller-build", "--prefix", f"{out}/caller-install"])
 
+        # Static: the archive, then the print service it calls, which the
+        # package's static target brings by itself.
+        run("building the static caller by hand", wrapper + [
+            a.cc, *warnings, f"-I{root}/{a.includedir}", source,
+            f"{root}/{a.libdir}/libplovikutils.a", f"-L{root}/{a.libdir}", "-lcmdprt",
+            *own_rpath, *flags, "-o", f"{out}/caller_static_by_hand"])
+        run("configuring the static CMake caller", wrapper + [
+            a.cmake, "-S", a.caller_dir, "-B", f"{out}/caller-static-build", "-G", a.generator,
+            *self.make_program, "-DCMAKE_BUILD_TYPE=Release", f"-DCMAKE_C_COMPILER={a.cc}",
+            f"-DCMAKE_PREFIX_PATH={root}", f"-DEXPECTED_PREFIX={root}",
+            "-DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF", "-DCALLER_LINKS_STATIC=ON",
+            f"-DCMAKE_EXE_LINKER_FLAGS={a.link_flags}"])
+        run("building the static CMake caller",
+            wrapper + [a.cmake, "--build", f"{out}/caller-static-build"])
+        statics = ("caller_static_by_hand", "caller-static-build/caller")
+
         for caller in ("caller_pc", "caller_by_hand", "caller-build/caller",
-                       "caller-install/bin/caller"):
+                       "caller-install/bin/caller") + statics:
             output = run(f"the caller {caller}", wrapper + [f"{out}/{caller}"], RUN_ENV)
             if WANT_OUTPUT not in output:
                 raise elfsyms.CheckError(f"the caller {caller} printed:\n{output}")
+        for caller in statics:
+            dynamic = elfsyms.tool_output([a.readelf, "--dynamic", "--wide", f"{out}/{caller}"])
+            needed = re.findall(r"\(NEEDED\).*\[([^]]*)\]", dynamic)
+            if any(name.startswith("libplovikutils") for name in needed):
+                raise elfsyms.CheckError(f"the static caller {caller} needs {needed}")
 
     def pc_rules(self):
         """Stages the tree with DESTDIR, as an embedded build does, below two

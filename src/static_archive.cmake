@@ -1,0 +1,106 @@
+# libplovikutils.a: the same families as the shared object, for programs
+# linked statically. An archive has no version script, so each family is
+# made one relocatable object that shows only what the shared object exports:
+# - its objects are linked into one (ld -r), so that the family's internal
+#   names are resolved inside it and a program pulls only the families whose
+#   names it uses;
+# - every hidden name is then made local (objcopy --localize-hidden), and
+#   every C++ name too, since the library exports C names only and the
+#   standard library's templates keep its default visibility: no internal
+#   name can clash with a program's or meet another family's;
+# - its COMDAT groups are dissolved (the .group sections removed), since a
+#   group's signature stays global: two families with the same inline
+#   function would otherwise lose one copy to the other at the link, and
+#   with it the local name that family's code calls;
+# - the names the library itself calls through are made weak, so that a
+#   program's or a platform library's definition wins without a "multiple
+#   definition" error, and the family's own calls, which the compiler left as
+#   calls through the name, reach it.
+# The objects are built a second time, with PLOVIKUTILS_STATIC_ARCHIVE=1,
+# for the code that must know it is not in a shared object (the list's
+# choice of stepping inline).
+
+# gcc gives the inline variables of the library's headers the GNU unique
+# binding, which objcopy cannot make local: as weak hidden names they are
+# localised with the rest. clang has no such binding.
+include(CheckCXXCompilerFlag)
+check_cxx_compiler_flag(-fno-gnu-unique PLOVIKUTILS_CXX_NO_GNU_UNIQUE)
+
+# The names a program may replace: every call the library makes between its
+# exported functions goes to one of these.
+set(PLOVIKUTILS_REPLACEABLE sll_get_next capture_copy print_tag ipv6_addr_str)
+
+# plovikutils_add_static_objects(<family> <sources...>)
+# The archive's build of a family's sources, with everything the shared
+# object's build of them is given (read at generation, so options that the
+# family's folder adds after plovikutils_add_subsystem apply to both).
+function(plovikutils_add_static_objects name)
+  set(shared_objects plovikutils_${name})
+  set(objects plovikutils_static_${name})
+  add_library(${objects} OBJECT ${ARGN})
+  target_include_directories(${objects} PRIVATE
+    $<TARGET_PROPERTY:${shared_objects},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${objects} PRIVATE
+    $<TARGET_PROPERTY:${shared_objects},COMPILE_DEFINITIONS> PLOVIKUTILS_STATIC_ARCHIVE=1)
+  target_compile_options(${objects} PRIVATE $<TARGET_PROPERTY:${shared_objects},COMPILE_OPTIONS>)
+  if(PLOVIKUTILS_CXX_NO_GNU_UNIQUE)
+    target_compile_options(${objects} PRIVATE -fno-gnu-unique)
+  endif()
+  # PIC, so that the archive serves PIE programs and shared objects as well
+  # as programs linked without PIE.
+  # Left out of the compile database: clang-tidy would check every source
+  # twice, and with gcc's options clang does not take.
+  set_target_properties(${objects} PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    EXPORT_COMPILE_COMMANDS OFF)
+endfunction()
+
+# plovikutils_add_static_archive(<families...>)
+# The family objects and the archive made of them, target plovikutils_static.
+function(plovikutils_add_static_archive)
+  if(NOT CMAKE_OBJCOPY)
+    message(FATAL_ERROR "CMAKE_OBJCOPY is not set: libplovikutils.a needs objcopy "
+                        "(or set PLOVIKUTILS_BUILD_STATIC=OFF)")
+  endif()
+  set(weaken "")
+  foreach(name IN LISTS PLOVIKUTILS_REPLACEABLE)
+    list(APPEND weaken --weaken-symbol=${name})
+  endforeach()
+  set(family_objects "")
+  foreach(family IN LISTS ARGN)
+    set(objects plovikutils_static_${family})
+    set(linked ${CMAKE_CURRENT_BINARY_DIR}/static/${family}.linked.o)
+    set(family_object ${CMAKE_CURRENT_BINARY_DIR}/static/plovikutils_${family}.o)
+    # The compiler driver runs the linker that matches its target; -r takes
+    # neither start files nor libraries.
+    add_custom_command(OUTPUT ${family_object}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/static
+      COMMAND ${CMAKE_CXX_COMPILER} -r -nostdlib -o ${linked} $<TARGET_OBJECTS:${objects}>
+      COMMAND ${CMAKE_OBJCOPY} --remove-section=.group --localize-hidden
+              --wildcard --localize-symbol=_Z* ${weaken} ${linked} ${family_object}
+      DEPENDS ${objects} $<TARGET_OBJECTS:${objects}>
+      COMMENT "Making the archive's ${family} object"
+      COMMAND_EXPAND_LISTS VERBATIM)
+    list(APPEND family_objects ${family_object})
+    # The interface tests inspect the family objects as well.
+    set_property(GLOBAL APPEND PROPERTY PLOVIKUTILS_STATIC_FAMILY_OBJECTS ${family_object})
+  endforeach()
+
+  add_library(plovikutils_static STATIC ${family_objects})
+  add_library(plovikutils::plovikutils_static ALIAS plovikutils_static)
+  set_target_properties(plovikutils_static PROPERTIES
+    OUTPUT_NAME plovikutils
+    LINKER_LANGUAGE C)
+  target_include_directories(plovikutils_static PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  # The dumps call the print service, which a static program must link after
+  # the archive. Installed, the package's config names it (the stand-in's
+  # target, or the platform's library by name): the exported target does not.
+  target_link_libraries(plovikutils_static INTERFACE
+    $<BUILD_INTERFACE:plovikutils_print_service>)
+  install(TARGETS plovikutils_static EXPORT plovikutilsTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+endfunction()
