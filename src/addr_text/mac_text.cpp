@@ -2,6 +2,7 @@
 // the all-zero MAC test.
 #include "plovikutils.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,7 +25,12 @@ char *mac_text(char *buf, std::size_t size, const mac_addr *mac) {
     const bool fits = size >= PLOVIKUTILS_MAC_ADDR_STR_SIZE;
     return write_cut<PLOVIKUTILS_MAC_ADDR_STR_SIZE>(buf, size, fits, [=](char *p) {
         if (mac != nullptr) {
-            const uint8_t *b = mac->bytes;
+            // All six bytes are read before the first character is stored: a
+            // char store may alias them, so a byte read after one would wait
+            // for it, a chain of loads and stores that an in-order core runs
+            // one after another.
+            std::array<uint8_t, sizeof mac->bytes> b;
+            std::memcpy(b.data(), mac->bytes, b.size());
             p = put_hex_byte(p, b[0]);
             p = put_hex_byte(p, b[1]);
             *p++ = '.';

@@ -1,12 +1,10 @@
 // The shift-and-XOR hashes: JS, PJW, ELF, DEK and AP.
 //
 // Each runs its published steps on short inputs; where a hash takes a
-// shortcut on longer ones, the length where it starts is read off the
-// device's instruction counts (cmake --workflow --preset device-cost) and,
-// for other processors, off bench_hash. The
-// steps are kept to one byte a turn where the compiler would unroll them or
-// peel them for every count below the threshold: on a key that costs more
-// than it saves.
+// shortcut on longer ones, the length where it starts is the tuning header's
+// for the core the build is tuned for. Step loops keep the turn they are
+// written with where the compiler would unroll them further or peel them for
+// every count below the threshold: on a key that costs more than it saves.
 #include "plovikutils.h"
 
 #include <array>
@@ -15,22 +13,14 @@
 #include <cstring>
 
 #include "hash_common.h"
+#include "tuning.h"
 
 namespace {
 
 using plovikutils::detail::byte;
 using plovikutils::detail::hash_mask;
 
-// DEK's blocks start at the first length from which they are no dearer at
-// any length than the steps. On the device that is read off its instruction
-// counts; an out-of-order host overlaps a block's independent rotations and
-// takes them from the first block on (bench_hash: 1.3x to 1.8x the steps at
-// 8 to 32 bytes).
-#if defined(__powerpc__)
-constexpr uint32_t dek_blocks_from = 48;  // 197 against 205 at 48 bytes, 203 against 201 at 47
-#else
-constexpr uint32_t dek_blocks_from = 8;
-#endif
+using plovikutils::detail::tuning::dek_blocks_from;
 
 // The DEK step h = rotl(h, 5) ^ c is linear over XOR and rotations add up,
 // so eight bytes become rotl(h, 40) ^ rotl(c0, 35) ^ ... ^ c7: one rotate on
@@ -46,6 +36,21 @@ uint32_t dek_eights(uint32_t h, const byte *p, uint32_t n) {
     }
     for (; n != 0; --n) {
         h = std::rotl(h, 5) ^ *p++;
+    }
+    return h;
+}
+
+// DEK two bytes a turn: h = rotl(h, 10) ^ (c0 << 5) ^ c1 (a byte turned by 5
+// stays whole). One rotate on the chain that carries h per two bytes, and
+// both loads before their use, for the instructions of one byte a turn; an
+// odd byte goes first.
+uint32_t dek_steps(uint32_t h, const byte *p, uint32_t n) {
+    if (n % 2 != 0) {
+        h = std::rotl(h, 5) ^ *p++;
+    }
+#pragma GCC unroll 1
+    for (n /= 2; n != 0; --n, p += 2) {
+        h = std::rotl(h, 10) ^ ((uint32_t{p[0]} << 5) ^ p[1]);
     }
     return h;
 }
@@ -131,16 +136,9 @@ uint32_t elf_hash(const void *data, uint32_t length) {
 // h = rotl(h, 5) XOR c, from h = the length.
 uint32_t dek_hash(const void *data, uint32_t length) {
     const byte *p = static_cast<const byte *>(data);
-    if (length == 0) {
-        return 0;
-    }
-    uint32_t h = length;
+    uint32_t h = length;  // and the steps leave 0 for the empty input
     if (length < dek_blocks_from) {
-#pragma GCC unroll 1
-        for (; length != 0; --length) {
-            h = std::rotl(h, 5) ^ *p++;
-        }
-        return h & hash_mask;
+        return dek_steps(h, p, length) & hash_mask;
     }
     return dek_blocks(h, p, length) & hash_mask;
 }

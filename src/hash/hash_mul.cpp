@@ -5,11 +5,10 @@
 // eight bytes per step: k steps of h = h * m + c are h * m^k plus the bytes
 // times fixed powers of m, all wrapping modulo 2^32 exactly as the steps do,
 // so the result depends on neither the host's word size nor its byte order.
-// On the device, where the blocks start is read off its instruction counts
-// (cmake --workflow --preset device-cost, counts per call for the blocks
-// against the steps): below it the constants a block needs cost more than
-// the steps it saves. Other processors take them from the first block on.
-// The blocks are out of line, so the steps pay for none of their registers.
+// Where the blocks start depends on the core the build is tuned for
+// (tuning.h): below it the constants a block needs cost more than the steps
+// they save. The blocks are out of line, so the steps pay for none of their
+// registers.
 #include "plovikutils.h"
 
 #include <array>
@@ -17,6 +16,7 @@
 
 #include "byte_order.h"
 #include "hash_common.h"
+#include "tuning.h"
 
 namespace {
 
@@ -74,45 +74,39 @@ template <uint32_t M>
     return h;
 }
 
+// h = h * M + c over the n bytes at p, two a turn: h * M^2 + (c0 * M + c1)
+// puts one multiply on the chain that carries h per two bytes instead of two,
+// and both loads of a turn come before their use, so an in-order core does
+// not wait on each byte. The odd byte goes first, where h is still the
+// constant it starts from; the instructions are those of one byte a turn.
+template <uint32_t M>
+inline uint32_t mul_add_steps(uint32_t h, const byte *p, uint32_t n) {
+    if (n % 2 != 0) {
+        h = h * M + *p++;
+    }
+#pragma GCC unroll 1
+    for (n /= 2; n != 0; --n, p += 2) {
+        h = h * powers<M>[2] + (p[0] * M + p[1]);
+    }
+    return h;
+}
+
 // The frame of BKDR, SDBM and DJB: h from its initial value, h = h * M + c
-// for each byte; from BlocksFrom bytes on, the blocks. The steps are kept to
-// one byte a turn: the compiler's unrolled loop, with its test for an odd
-// count, costs more on a key than it saves.
+// for each byte; from BlocksFrom bytes on, the blocks.
 template <uint32_t M, uint32_t BlocksFrom>
 inline uint32_t mul_add_hash(uint32_t h, const void *data, uint32_t length) {
+    // No test for the empty input, which the steps leave at h.
     const byte *p = static_cast<const byte *>(data);
-    if (length == 0) {
-        return h;
-    }
     if (length < BlocksFrom) {
-#pragma GCC unroll 1
-        for (; length != 0; --length) {
-            h = h * M + *p++;
-        }
-        return h & hash_mask;
+        return mul_add_steps<M>(h, p, length) & hash_mask;
     }
     return mul_add_blocks<M>(h, p, length) & hash_mask;
 }
 
-// Where the blocks start, each at the first length from which they are no
-// dearer at any length. On the device they are read off its instruction
-// counts; an out-of-order host overlaps a block's independent products and
-// takes them from the first block on.
-#if defined(__powerpc__)
-constexpr uint32_t bkdr_blocks_from = 32;  // 135 against 142 at 32 bytes, 146 against 138 at 31
-constexpr uint32_t djb_blocks_from = 32;   // the same counts as BKDR's
-// 65599 is too wide for a multiply by an immediate: seven more constants.
-constexpr uint32_t sdbm_blocks_from = 88;  // 357 against 368 at 88 bytes, 366 against 364 at 87
-// Eight running products to carry from block to block.
-constexpr uint32_t rs_blocks_from = 168;  // 839 against 858 at 168 bytes, 855 against 853 at 167
-#else
-// bench_hash: 1.4x to 2.3x the steps at 8 to 32 bytes for BKDR, SDBM and
-// DJB; 1.0x at 8 and 1.2x to 2.3x at 12 to 32 bytes for RS.
-constexpr uint32_t bkdr_blocks_from = 8;
-constexpr uint32_t djb_blocks_from = 8;
-constexpr uint32_t sdbm_blocks_from = 8;
-constexpr uint32_t rs_blocks_from = 8;
-#endif
+using plovikutils::detail::tuning::bkdr_blocks_from;
+using plovikutils::detail::tuning::djb_blocks_from;
+using plovikutils::detail::tuning::rs_blocks_from;
+using plovikutils::detail::tuning::sdbm_blocks_from;
 
 constexpr uint32_t rs_a0 = 63689u;
 constexpr uint32_t rs_b = 378551u;
@@ -159,7 +153,7 @@ constexpr std::array<uint32_t, 9> rs_growth = [] {
 constexpr uint32_t rs_b7_inverse = inverse_mod32(pow_mod32(rs_b, 7));
 static_assert(rs_b7_inverse * pow_mod32(rs_b, 7) == 1u);
 
-// RS over n >= 8 bytes from position 0: blocks of eight, then the steps.
+// RS over n bytes from position 0: blocks of eight, then the steps.
 [[gnu::noinline]] uint32_t rs_blocks(const byte *p, uint32_t n) {
     std::array<uint32_t, 9> s = rs_first_products;
     uint32_t h = 0;
@@ -180,6 +174,40 @@ static_assert(rs_b7_inverse * pow_mod32(rs_b, 7) == 1u);
     return h;
 }
 
+// RS two bytes a turn: with a and a' = a * b the multipliers of the turn's
+// bytes, h = h * (a * a') + c0 * a' + c1. Only h * (a * a') is on the chain
+// that carries h; a * a' and a' grow by b^4 and b^2 a turn, off it, and the
+// loads come before their use: the multiplies of one byte a turn, one
+// multiply deep per two bytes instead of two. An odd byte goes first, from
+// h = 0, where it is h itself.
+struct rs_pair_start {
+    uint32_t product;  // a * a'
+    uint32_t second;   // a'
+};
+constexpr rs_pair_start rs_pairs_from(uint32_t a) {
+    return {a * (a * rs_b), a * rs_b};
+}
+constexpr rs_pair_start rs_pairs_even = rs_pairs_from(rs_a0);
+constexpr rs_pair_start rs_pairs_odd = rs_pairs_from(rs_a0 * rs_b);
+constexpr uint32_t rs_b2 = pow_mod32(rs_b, 2);
+constexpr uint32_t rs_b4 = pow_mod32(rs_b, 4);
+
+uint32_t rs_steps(const byte *p, uint32_t n) {
+    uint32_t h = 0;
+    rs_pair_start m = rs_pairs_even;
+    if (n % 2 != 0) {
+        h = *p++;
+        m = rs_pairs_odd;
+    }
+#pragma GCC unroll 1
+    for (n /= 2; n != 0; --n, p += 2) {
+        h = h * m.product + (p[0] * m.second + p[1]);
+        m.product *= rs_b4;
+        m.second *= rs_b2;
+    }
+    return h;
+}
+
 }  // namespace
 
 extern "C" {
@@ -187,18 +215,8 @@ extern "C" {
 // h = h * a + c, then a = a * 378551, from h = 0 and a = 63689.
 uint32_t rs_hash(const void *data, uint32_t length) {
     const byte *p = static_cast<const byte *>(data);
-    if (length == 0) {
-        return 0;
-    }
     if (length < rs_blocks_from) {
-        uint32_t h = 0;
-        uint32_t a = rs_a0;
-#pragma GCC unroll 1
-        for (; length != 0; --length) {
-            h = h * a + *p++;
-            a *= rs_b;
-        }
-        return h & hash_mask;
+        return rs_steps(p, length) & hash_mask;
     }
     return rs_blocks(p, length) & hash_mask;
 }

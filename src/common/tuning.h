@@ -1,0 +1,97 @@
+// Every choice of the library whose best value depends on the core the code
+// runs on, for each core a build can be tuned for (the build option
+// PLOVIKUTILS_TUNE_CORE, which defines PLOVIKUTILS_TUNE_CORE to one of the
+// names of `core` below; unset is `generic`).
+//
+// Each value is read off the device-cost rows named beside it, which the
+// device-cost workflow measures and holds to bench/device_cost.floors: the
+// generic build on every core model, each core's build (compiled with that
+// core's -mcpu) on its own. Each can be set with -D<macro>=<value> for an
+// experiment, as the sweep does; the floors then say what it costs. To read
+// the values again after a change to the hashes or to a model:
+//
+//     cmake --workflow --preset device-cost
+//     python3 bench/tune_sweep.py
+//
+// which builds the hashes with their blocks from 0 and from "never" for each
+// core and prints the length from which the blocks are no dearer than the
+// steps, per hash and model.
+//
+// Builds for other processors take the generic values: an out-of-order host
+// has no check that could hold a value of its own (only a timed one, which
+// would say more about the machine's load than about the code), and the
+// library is for the device.
+#ifndef PLOVIKUTILS_TUNING_H
+#define PLOVIKUTILS_TUNING_H
+
+#include <array>
+#include <cstdint>
+
+namespace plovikutils::detail::tuning {
+
+enum class core { generic, e500mc, ppc440, e300 };
+
+#ifndef PLOVIKUTILS_TUNE_CORE
+#define PLOVIKUTILS_TUNE_CORE generic
+#endif
+inline constexpr core tuned_core = core::PLOVIKUTILS_TUNE_CORE;
+
+// A length from which a hash never leaves its steps.
+inline constexpr uint32_t never = 0xFFFFFFFFu;
+
+// The length from which each hash leaves its byte steps for its blocks (0:
+// from the first block on). Below it the constants a block needs cost more
+// than the steps it saves.
+struct blocks_from {
+    uint32_t bkdr;
+    uint32_t djb;
+    uint32_t sdbm;
+    uint32_t rs;
+    uint32_t dek;
+};
+
+// Indexed by core.
+inline constexpr std::array<blocks_from, 4> hash_blocks_from = {{
+    // generic: the highest of the three cores' crossings, in instructions
+    // and in cycles, so that no core pays for the blocks.
+    {32, 32, 88, 168, 48},
+    // e500mc.
+    {32, 32, 88, 168, 48},
+    // 440.
+    {32, 32, 88, 168, 48},
+    // e300 (the G3/750 model).
+    {32, 32, 88, 168, 48},
+}};
+
+inline constexpr blocks_from tuned_blocks_from = hash_blocks_from[static_cast<int>(tuned_core)];
+
+}  // namespace plovikutils::detail::tuning
+
+#ifndef PLOVIKUTILS_TUNE_BKDR_BLOCKS_FROM
+#define PLOVIKUTILS_TUNE_BKDR_BLOCKS_FROM (plovikutils::detail::tuning::tuned_blocks_from.bkdr)
+#endif
+#ifndef PLOVIKUTILS_TUNE_DJB_BLOCKS_FROM
+#define PLOVIKUTILS_TUNE_DJB_BLOCKS_FROM (plovikutils::detail::tuning::tuned_blocks_from.djb)
+#endif
+#ifndef PLOVIKUTILS_TUNE_SDBM_BLOCKS_FROM
+#define PLOVIKUTILS_TUNE_SDBM_BLOCKS_FROM (plovikutils::detail::tuning::tuned_blocks_from.sdbm)
+#endif
+#ifndef PLOVIKUTILS_TUNE_RS_BLOCKS_FROM
+#define PLOVIKUTILS_TUNE_RS_BLOCKS_FROM (plovikutils::detail::tuning::tuned_blocks_from.rs)
+#endif
+#ifndef PLOVIKUTILS_TUNE_DEK_BLOCKS_FROM
+#define PLOVIKUTILS_TUNE_DEK_BLOCKS_FROM (plovikutils::detail::tuning::tuned_blocks_from.dek)
+#endif
+
+namespace plovikutils::detail::tuning {
+
+// What the hashes read: the tuned values, or the -D overrides.
+inline constexpr uint32_t bkdr_blocks_from = PLOVIKUTILS_TUNE_BKDR_BLOCKS_FROM;
+inline constexpr uint32_t djb_blocks_from = PLOVIKUTILS_TUNE_DJB_BLOCKS_FROM;
+inline constexpr uint32_t sdbm_blocks_from = PLOVIKUTILS_TUNE_SDBM_BLOCKS_FROM;
+inline constexpr uint32_t rs_blocks_from = PLOVIKUTILS_TUNE_RS_BLOCKS_FROM;
+inline constexpr uint32_t dek_blocks_from = PLOVIKUTILS_TUNE_DEK_BLOCKS_FROM;
+
+}  // namespace plovikutils::detail::tuning
+
+#endif
