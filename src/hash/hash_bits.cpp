@@ -40,17 +40,22 @@ uint32_t dek_eights(uint32_t h, const byte *p, uint32_t n) {
     return h;
 }
 
-// DEK two bytes a turn: h = rotl(h, 10) ^ (c0 << 5) ^ c1 (a byte turned by 5
-// stays whole). One rotate on the chain that carries h per two bytes, and
-// both loads before their use, for the instructions of one byte a turn; an
-// odd byte goes first.
+// DEK two bytes a turn over n > 0 bytes: h = rotl(h, 10) ^ (c0 << 5) ^ c1
+// (a byte turned by 5 stays whole). One rotate on the chain that carries h
+// per two bytes, and both loads before their use, for fewer instructions than
+// one byte a turn; the pairs are laid out as those of mul_add_steps.
 uint32_t dek_steps(uint32_t h, const byte *p, uint32_t n) {
     if (n % 2 != 0) {
-        h = std::rotl(h, 5) ^ *p++;
+        h = std::rotl(h, 5) ^ p[0];
+    } else {
+        h = std::rotl(h, 10) ^ ((uint32_t{p[0]} << 5) ^ p[1]);
+        ++p;
     }
 #pragma GCC unroll 1
-    for (n /= 2; n != 0; --n, p += 2) {
-        h = std::rotl(h, 10) ^ ((uint32_t{p[0]} << 5) ^ p[1]);
+    for (uint32_t pairs = (n - 1) / 2; pairs != 0; --pairs) {
+        const uint32_t first = p[1];
+        p += 2;
+        h = std::rotl(h, 10) ^ ((first << 5) ^ *p);
     }
     return h;
 }
@@ -136,7 +141,10 @@ uint32_t elf_hash(const void *data, uint32_t length) {
 // h = rotl(h, 5) XOR c, from h = the length.
 uint32_t dek_hash(const void *data, uint32_t length) {
     const byte *p = static_cast<const byte *>(data);
-    uint32_t h = length;  // and the steps leave 0 for the empty input
+    if (length == 0) {
+        return 0;
+    }
+    uint32_t h = length;
     if (length < dek_blocks_from) {
         return dek_steps(h, p, length) & hash_mask;
     }

@@ -74,19 +74,27 @@ template <uint32_t M>
     return h;
 }
 
-// h = h * M + c over the n bytes at p, two a turn: h * M^2 + (c0 * M + c1)
-// puts one multiply on the chain that carries h per two bytes instead of two,
-// and both loads of a turn come before their use, so an in-order core does
-// not wait on each byte. The odd byte goes first, where h is still the
-// constant it starts from; the instructions are those of one byte a turn.
+// h = h * M + c over the n > 0 bytes at p, two a turn: h * M^2 + (c0 * M +
+// c1) puts one multiply on the chain that carries h per two bytes instead of
+// two, and both loads of a turn come before their use, so an in-order core
+// does not wait on each byte. The first byte, or the first two, go in before
+// the loop, where h is still the constant it starts from; the pairs left are
+// (n - 1) / 2 either way. Each pair runs from the byte before it, so that
+// its second load also moves the pointer on: seven instructions a pair where
+// the plain loop, unrolled, takes eight.
 template <uint32_t M>
 inline uint32_t mul_add_steps(uint32_t h, const byte *p, uint32_t n) {
     if (n % 2 != 0) {
-        h = h * M + *p++;
+        h = h * M + p[0];
+    } else {
+        h = h * powers<M>[2] + (p[0] * M + p[1]);
+        ++p;
     }
 #pragma GCC unroll 1
-    for (n /= 2; n != 0; --n, p += 2) {
-        h = h * powers<M>[2] + (p[0] * M + p[1]);
+    for (uint32_t pairs = (n - 1) / 2; pairs != 0; --pairs) {
+        const uint32_t first = p[1];
+        p += 2;
+        h = h * powers<M>[2] + (first * M + *p);
     }
     return h;
 }
@@ -95,8 +103,10 @@ inline uint32_t mul_add_steps(uint32_t h, const byte *p, uint32_t n) {
 // for each byte; from BlocksFrom bytes on, the blocks.
 template <uint32_t M, uint32_t BlocksFrom>
 inline uint32_t mul_add_hash(uint32_t h, const void *data, uint32_t length) {
-    // No test for the empty input, which the steps leave at h.
     const byte *p = static_cast<const byte *>(data);
+    if (length == 0) {
+        return h;
+    }
     if (length < BlocksFrom) {
         return mul_add_steps<M>(h, p, length) & hash_mask;
     }
@@ -174,36 +184,16 @@ static_assert(rs_b7_inverse * pow_mod32(rs_b, 7) == 1u);
     return h;
 }
 
-// RS two bytes a turn: with a and a' = a * b the multipliers of the turn's
-// bytes, h = h * (a * a') + c0 * a' + c1. Only h * (a * a') is on the chain
-// that carries h; a * a' and a' grow by b^4 and b^2 a turn, off it, and the
-// loads come before their use: the multiplies of one byte a turn, one
-// multiply deep per two bytes instead of two. An odd byte goes first, from
-// h = 0, where it is h itself.
-struct rs_pair_start {
-    uint32_t product;  // a * a'
-    uint32_t second;   // a'
-};
-constexpr rs_pair_start rs_pairs_from(uint32_t a) {
-    return {a * (a * rs_b), a * rs_b};
-}
-constexpr rs_pair_start rs_pairs_even = rs_pairs_from(rs_a0);
-constexpr rs_pair_start rs_pairs_odd = rs_pairs_from(rs_a0 * rs_b);
-constexpr uint32_t rs_b2 = pow_mod32(rs_b, 2);
-constexpr uint32_t rs_b4 = pow_mod32(rs_b, 4);
-
+// RS one byte a turn: the multipliers a pair of bytes would need are four
+// constants to set up, against the two here, which a key does not win back
+// in instructions.
 uint32_t rs_steps(const byte *p, uint32_t n) {
     uint32_t h = 0;
-    rs_pair_start m = rs_pairs_even;
-    if (n % 2 != 0) {
-        h = *p++;
-        m = rs_pairs_odd;
-    }
+    uint32_t a = rs_a0;
 #pragma GCC unroll 1
-    for (n /= 2; n != 0; --n, p += 2) {
-        h = h * m.product + (p[0] * m.second + p[1]);
-        m.product *= rs_b4;
-        m.second *= rs_b2;
+    for (; n != 0; --n) {
+        h = h * a + *p++;
+        a *= rs_b;
     }
     return h;
 }
@@ -215,6 +205,9 @@ extern "C" {
 // h = h * a + c, then a = a * 378551, from h = 0 and a = 63689.
 uint32_t rs_hash(const void *data, uint32_t length) {
     const byte *p = static_cast<const byte *>(data);
+    if (length == 0) {
+        return 0;
+    }
     if (length < rs_blocks_from) {
         return rs_steps(p, length) & hash_mask;
     }
