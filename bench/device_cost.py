@@ -32,6 +32,8 @@ SHORT_LIMIT = 192
 
 def qemu_command(args, *driver_args, plugin=False):
     command = ["env", "-i", args.qemu, "-L", args.root, "-E", "LD_LIBRARY_PATH=" + args.library_path]
+    if args.qemu_cpu:
+        command += ["-cpu", args.qemu_cpu]
     if plugin:
         command += ["-plugin", args.plugin + ",mode=tb", "-d", "plugin", "-D", args.log]
     return command + [args.driver, *driver_args]
@@ -162,6 +164,8 @@ def main():
                         help="the guest's LD_LIBRARY_PATH (the library, print service, loops)")
     parser.add_argument("--root", default="/usr/powerpc-linux-gnu", help="qemu's -L prefix")
     parser.add_argument("--qemu", default="qemu-ppc")
+    parser.add_argument("--qemu-cpu", help="qemu's -cpu, for a build that runs one core's "
+                        "instructions (e500mc for -mcpu=e500mc)")
     parser.add_argument("--floors", default=os.path.join(os.path.dirname(__file__),
                                                          "device_cost.floors"))
     parser.add_argument("--table", help="also write the tables to this file")
