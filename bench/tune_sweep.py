@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Where each hash's blocks start to pay, per core model: the values of
+src/common/tuning.h read again.
+
+Measures the builds the device-cost tree makes for this (bench/tuned_builds.cmake)
+with every hash's blocks from the first byte on
+(-DPLOVIKUTILS_TUNE_<HASH>_BLOCKS_FROM=0) and with no blocks at all
+(=0xFFFFFFFF) under the device-cost driver, and prints for each hash the crossing: the length from which the
+block path is no dearer than the step path at every length the driver
+measures (1 to 192 bytes, 1 KiB, 4 KiB), in instructions and in each model's
+cycles. The generic build is measured on every model, each core's build
+(compiled with its -mcpu) on its own.
+
+    cmake --workflow --preset device-cost
+    python3 bench/tune_sweep.py
+
+A tuning value is the crossing of its build: for a core, the higher of its
+model's two crossings; for the generic build, the highest over all models.
+"""
+
+import argparse
+import os
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import device_cost  # noqa: E402  (the driver's runner and its metrics)
+
+HASHES = ["bkdr", "djb", "sdbm", "rs", "dek"]
+LENGTHS = list(range(1, device_cost.SHORT_LIMIT + 1)) + [1024, 4096]
+SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# Each build on the models it is held to, with qemu's model of its core.
+BUILD_MODELS = {"generic": ["e500mc", "440", "g3"], "e500mc": ["e500mc"], "440": ["440"],
+                "e300": ["g3"]}
+QEMU_CPU = {"generic": None, "e500mc": "e500mc", "440": "440epx", "e300": "e300c3"}
+
+
+def measure(tree, build, sweep, scratch):
+    """Per row, per metric: the build's library with its blocks always or never."""
+    bench = os.path.join(tree, "bench")
+    loops = bench if build == "generic" else os.path.join(bench, "tuned", build)
+    library_path = ":".join([os.path.join(bench, "sweep", f"{build}-{sweep}"),
+                             os.path.join(tree, "platform"), loops])
+    args = argparse.Namespace(
+        driver=os.path.join(bench, "device_cost"), plugin=os.path.join(bench, "libqemu_icount.so"),
+        library_path=library_path, root="/usr/powerpc-linux-gnu", qemu="qemu-ppc",
+        qemu_cpu=QEMU_CPU[build], log=os.path.join(scratch, f"{build}-{sweep}.log"))
+    _, cost = device_cost.run_driver(args)
+    return {"instructions": cost}
+
+
+def crossing(always, never, hash_name, metric):
+    """The lowest length from which the blocks are no dearer than the steps."""
+    start = None
+    for n in LENGTHS:
+        row = f"{hash_name}_hash:{n}"
+        if always[metric][row] <= never[metric][row]:
+            if start is None:
+                start = n
+        else:
+            start = None
+    return start
+
+
+def crossings(tree):
+    """{(build, model, metric): {hash: crossing or None}}."""
+    with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(8) as pool:
+        keys = [(build, sweep) for build in BUILD_MODELS for sweep in ("always", "never")]
+        results = dict(zip(keys, pool.map(lambda k: measure(tree, *k, scratch), keys)))
+    found = {}
+    for build, models in BUILD_MODELS.items():
+        always, never = results[(build, "always")], results[(build, "never")]
+        for model in models:
+            for metric in always:
+                found[(build, model, metric)] = {
+                    h: crossing(always, never, h, metric) for h in HASHES}
+    return found
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--tree", default=os.path.join(SOURCE, "build", "device-cost"),
+                        help="the device-cost build")
+    args = parser.parse_args()
+    found = crossings(args.tree)
+    print("Length from which the blocks are no dearer than the steps:\n")
+    print("| Build | Model | Measure | " + " | ".join(h.upper() for h in HASHES) + " |")
+    print("|---|---|---|" + "---|" * len(HASHES))
+    for (build, model, metric), by_hash in found.items():
+        cells = ["never" if by_hash[h] is None else f"{by_hash[h]} B" for h in HASHES]
+        print(f"| {build} | {model} | {metric} | " + " | ".join(cells) + " |")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
