@@ -6,6 +6,9 @@
 //   device_cost list           names the operations, each with its baseline
 //                              ("-" for none) and the loop it is measured beside
 //   device_cost run [NAME...]  measures the named operations (all without names)
+//   device_cost trace [NAME...]  the same with loops of one and two passes, for
+//                              the cycle models' trace (what the models keep of
+//                              the past is much shorter than a call)
 //
 // run prints each operation's name and then, for the counting plugin, passes
 // the marker instruction before a loop of calls_short calls, between it and a
@@ -254,8 +257,8 @@ const Operation operations[] = {
 };
 
 // Whole passes over the inputs, so every input weighs the same.
-constexpr unsigned long calls_short = 2 * input_count;
-constexpr unsigned long calls_long = 6 * input_count;
+unsigned long calls_short = 2 * input_count;
+unsigned long calls_long = 6 * input_count;
 
 // The counting plugin reports its count each time this instruction runs.
 [[gnu::noinline]] void mark() {
@@ -322,9 +325,15 @@ int main(int argc, char **argv) {
             });
         return 0;
     }
-    if (argc < 2 || std::strcmp(argv[1], "run") != 0) {
-        std::fprintf(stderr, "usage: %s list | run [OPERATION...]\n", argv[0]);
+    bool tracing = argc >= 2 && std::strcmp(argv[1], "trace") == 0;
+    if (argc < 2 || (std::strcmp(argv[1], "run") != 0 && !tracing)) {
+        std::fprintf(stderr, "usage: %s list | run [OPERATION...] | trace [OPERATION...]\n",
+                     argv[0]);
         return 2;
+    }
+    if (tracing) {
+        calls_short = input_count;
+        calls_long = 2 * input_count;
     }
     fill_hash_bytes();
     std::printf("calls %lu %lu\n", calls_short, calls_long);

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Instructions per call on the device's ISA, and the check of their floors.
+"""Instructions and model cycles per call on the device's ISA, and the check of their floors.
 
-Runs bench/device_cost (a ppc32 program) once under qemu-ppc with the
-project's counting plugin (bench/qemu_icount.c), prints the device tables in
-Markdown and names every row whose ratio falls below its floor in
+Runs bench/device_cost (a ppc32 program) under qemu-ppc with the project's
+counting plugin (bench/qemu_icount.c), prints the device tables in Markdown
+and names every row whose ratio falls below its floor in
 bench/device_cost.floors; exits 1 if any does. The device-cost preset builds
 everything and runs this as its test:
 
@@ -11,8 +11,21 @@ everything and runs this as its test:
 
 Per call = (count over calls_long calls - count over calls_short calls) /
 (calls_long - calls_short), less the same for the loop that calls nothing
-(the operation's overhead row). The counts are exact: two runs of one build
-print the same tables.
+(the operation's overhead row). The instruction counts are exact: two runs of
+one build print the same tables.
+
+With --cycles (bench/cycles' ppc_cycles), a second run records what each
+loop executes (the driver's "trace" command: loops of one and two passes over
+the inputs), and ppc_cycles plays it on the in-order models of three cores;
+their cycles per call are each model's estimate, taken the same way. The
+instructions of that run must come out as the first run's, or the check
+fails.
+
+For other scripts (a sweep over lengths, say), measure() gives the figures of
+any rows of the driver; from the command line, --build DIR --rows NAME...
+prints them:
+
+    python3 bench/device_cost.py --build build/device-cost --rows djb_hash@1-64 djb_loop@1-64
 """
 
 import argparse
@@ -23,43 +36,123 @@ import sys
 import tempfile
 from fractions import Fraction
 
-# The hash lengths the table shows; the driver measures every length up to
+# The hash lengths the tables show; the driver measures every length up to
 # 192 bytes, and the floors cover them all (the last column: the lowest ratio
 # among them, the empty input aside, where both sides only return).
 SHOWN_LENGTHS = [1, 4, 6, 8, 13, 16, 20, 32, 64, 1024, 4096]
 SHORT_LIMIT = 192
 
+# The models, as ppc_cycles names them, and the measures a floor may hold.
+MODELS = ["e500mc", "440", "G3"]
+MEASURES = ["insns"] + MODELS
+FLOOR_MEASURES = {"insns": "insns", "e500mc": "e500mc", "440": "440", "g3": "G3"}
+# The calls between the traced run's two loops (the driver's "trace").
+TRACE_CALLS = 64
 
-def qemu_command(args, *driver_args, plugin=False):
-    command = ["env", "-i", args.qemu, "-L", args.root, "-E", "LD_LIBRARY_PATH=" + args.library_path]
-    if args.qemu_cpu:
-        command += ["-cpu", args.qemu_cpu]
+
+def qemu_command(setup, *driver_args, plugin=None):
+    command = ["env", "-i", setup.qemu, "-L", setup.root, "-E",
+               "LD_LIBRARY_PATH=" + setup.library_path]
+    if getattr(setup, "qemu_cpu", None):
+        command += ["-cpu", setup.qemu_cpu]
     if plugin:
-        command += ["-plugin", args.plugin + ",mode=tb", "-d", "plugin", "-D", args.log]
-    return command + [args.driver, *driver_args]
+        command += ["-plugin", setup.plugin + "," + plugin, "-d", "plugin", "-D", setup.log]
+    return command + [setup.driver, *driver_args]
 
 
-def run_driver(args):
-    """Names with their baseline and overhead rows, and the cost of each."""
-    listed = subprocess.run(qemu_command(args, "list"), check=True, capture_output=True, text=True)
-    rows = [line.split() for line in listed.stdout.splitlines()]
-    measured = subprocess.run(qemu_command(args, "run", plugin=True), check=True,
-                              capture_output=True, text=True)
-    lines = measured.stdout.splitlines()
+def driver_rows(setup):
+    """Every row of the driver: (name, baseline or "-", overhead row or "-")."""
+    listed = subprocess.run(qemu_command(setup, "list"), check=True, capture_output=True,
+                            text=True)
+    return [tuple(line.split()) for line in listed.stdout.splitlines()]
+
+
+def loop_costs(lines, marks, measures):
+    """Per-call cost of each measured loop, from the driver's output and the marks
+    (one tuple of figures per mark, in the order of measures)."""
     calls_short, calls_long = (int(n) for n in lines[0].split()[1:])
     names = lines[1:]
-    with open(args.log, encoding="ascii") as log:
-        marks = [int(m) for m in re.findall(r"^mark: (\d+)$", log.read(), re.M)]
     if len(marks) != 3 * len(names):
         sys.exit(f"device_cost: {len(marks)} marks for {len(names)} operations")
-    loop_cost = {}
+    costs = {}
     for k, name in enumerate(names):
         m1, m2, m3 = marks[3 * k:3 * k + 3]
-        loop_cost[name] = Fraction((m3 - m2) - (m2 - m1), calls_long - calls_short)
+        costs[name] = {measure: Fraction((m3[j] - m2[j]) - (m2[j] - m1[j]),
+                                         calls_long - calls_short)
+                       for j, measure in enumerate(measures)}
+    return costs
+
+
+def count_run(setup, names):
+    measured = subprocess.run(qemu_command(setup, "run", *names, plugin="mode=tb"), check=True,
+                              capture_output=True, text=True)
+    with open(setup.log, encoding="ascii") as log:
+        marks = [(int(m),) for m in re.findall(r"^mark: (\d+)$", log.read(), re.M)]
+    return loop_costs(measured.stdout.splitlines(), marks, ["insns"])
+
+
+def cycle_run(setup, names, scratch):
+    trace = os.path.join(scratch, "trace.bin")
+    measured = subprocess.run(qemu_command(setup, "trace", *names,
+                                           plugin="mode=tb,trace=" + trace),
+                              check=True, capture_output=True, text=True)
+    played = subprocess.run([setup.cycles, "play", "--groups", "3", trace], check=True,
+                            capture_output=True, text=True)
+    lines = played.stdout.splitlines()
+    if lines[0].split()[1:] != MODELS:
+        sys.exit(f"device_cost: {setup.cycles} plays the models {lines[0].split()[1:]}")
+    marks = [tuple(int(x) for x in line.split()[1:]) for line in lines[1:]]
+    return loop_costs(measured.stdout.splitlines(), marks, MEASURES)
+
+
+def measure(setup, names=None):
+    """Per-call figures of the driver's rows named (all rows if None), each less
+    its overhead row: {name: {"insns": Fraction, "e500mc": ..., "440": ...,
+    "G3": ...}} (the models only with setup.cycles). setup has the attributes
+    driver, plugin, qemu, root, library_path, cycles (None for no models) and
+    optionally qemu_cpu,
+    as setup_from_build() gives them."""
+    rows = driver_rows(setup)
+    overhead_of = {name: overhead for name, _, overhead in rows}
+    if names is not None:
+        unknown = [n for n in names if n not in overhead_of]
+        if unknown:
+            sys.exit(f"device_cost: no such rows: {' '.join(unknown)}")
+        wanted = set(names) | {overhead_of[n] for n in names if overhead_of[n] != "-"}
+        run_names = [name for name, _, _ in rows if name in wanted]
+    else:
+        run_names = []
+    with tempfile.TemporaryDirectory() as scratch:
+        setup.log = os.path.join(scratch, "plugin.log")
+        loops = count_run(setup, run_names)
+        if setup.cycles:
+            traced = cycle_run(setup, run_names, scratch)
+            for name, figures in loops.items():
+                # One instruction over the traced run's loops is the most the
+                # two may differ by: the loop of hash_empty, alone of all,
+                # counts one more or less where its length changes.
+                if abs(traced[name]["insns"] - figures["insns"]) * TRACE_CALLS > 1:
+                    sys.exit(f"device_cost: {name}: the traced run executes "
+                             f"{float(traced[name]['insns']):.3f} instructions a call, "
+                             f"the counted one {float(figures['insns']):.3f}")
+                figures.update({m: traced[name][m] for m in MODELS})
     cost = {}
-    for name, _, overhead in rows:
-        cost[name] = loop_cost[name] - (loop_cost[overhead] if overhead != "-" else 0)
-    return rows, cost
+    for name in (names if names is not None else [n for n, _, _ in rows]):
+        overhead = overhead_of[name]
+        cost[name] = {m: loops[name][m] - (loops[overhead][m] if overhead != "-" else 0)
+                      for m in loops[name]}
+    return cost
+
+
+def setup_from_build(build, qemu="qemu-ppc", root="/usr/powerpc-linux-gnu", cycles=True):
+    """The paths of a device-cost build folder (cmake --workflow --preset device-cost)."""
+    bench = os.path.join(build, "bench")
+    return argparse.Namespace(
+        driver=os.path.join(bench, "device_cost"),
+        plugin=os.path.join(bench, "libqemu_icount.so"),
+        qemu=qemu, root=root,
+        library_path=":".join(os.path.join(build, d) for d in ("src", "platform", "bench")),
+        cycles=os.path.join(bench, "cycles-build", "ppc_cycles") if cycles else None)
 
 
 def figure(x):
@@ -70,21 +163,32 @@ def ratio_text(r):
     return f"{float(r):.2f}x" if r < 10 else f"{float(r):.1f}x"
 
 
-def ratio(cost, row, baseline):
-    return cost[baseline] / cost[row] if cost[row] > 0 else Fraction(10**9)
+def ratio(cost, row, baseline, measure="insns"):
+    ours = cost[row][measure]
+    return cost[baseline][measure] / ours if ours > 0 else Fraction(10**9)
 
 
-def text_table(rows, cost):
+def measure_heading(measure):
+    return "instructions" if measure == "insns" else f"{measure} cycles (model's estimate)"
+
+
+def text_table(rows, cost, measures):
     used_as_baseline = {b for _, b, _ in rows}
-    out = ["| Operation | Ours | Baseline | Baseline's | Ratio |", "|---|---|---|---|---|"]
+    heads = [measure_heading(m) for m in measures]
+    out = ["| Operation | Baseline | " + " | ".join(heads) + " |",
+           "|---|---" + "|---" * len(heads) + "|"]
     for name, baseline, overhead in rows:
         if ":" in name or overhead == "-" or (baseline == "-" and name in used_as_baseline):
             continue
-        if baseline == "-":
-            out.append(f"| `{name}` | {figure(cost[name])} | | | |")
-        else:
-            out.append(f"| `{name}` | {figure(cost[name])} | {baseline} | "
-                       f"{figure(cost[baseline])} | {ratio_text(ratio(cost, name, baseline))} |")
+        cells = []
+        for m in measures:
+            if baseline == "-":
+                cells.append(figure(cost[name][m]))
+            else:
+                cells.append(f"{figure(cost[name][m])} / {figure(cost[baseline][m])} "
+                             f"{ratio_text(ratio(cost, name, baseline, m))}")
+        out.append(f"| `{name}` | {baseline if baseline != '-' else ''} | "
+                   + " | ".join(cells) + " |")
     return out
 
 
@@ -92,7 +196,7 @@ def length_name(n):
     return f"{n // 1024} KiB" if n >= 1024 else f"{n} B"
 
 
-def hash_table(rows, cost):
+def hash_table(rows, cost, measure):
     families = []
     for name, _, _ in rows:
         if name.endswith("_hash:0"):
@@ -102,13 +206,24 @@ def hash_table(rows, cost):
     for f in families:
         cells = []
         for n in SHOWN_LENGTHS:
-            ours, loop = cost[f"{f}_hash:{n}"], cost[f"{f}_loop:{n}"]
+            ours, loop = cost[f"{f}_hash:{n}"][measure], cost[f"{f}_loop:{n}"][measure]
             cells.append(f"{figure(ours)} / {figure(loop)} {ratio_text(loop / ours)}")
         lowest = min(range(1, SHORT_LIMIT + 1),
-                     key=lambda n: ratio(cost, f"{f}_hash:{n}", f"{f}_loop:{n}"))
-        r = ratio(cost, f"{f}_hash:{lowest}", f"{f}_loop:{lowest}")
+                     key=lambda n: ratio(cost, f"{f}_hash:{n}", f"{f}_loop:{n}", measure))
+        r = ratio(cost, f"{f}_hash:{lowest}", f"{f}_loop:{lowest}", measure)
         cells.append(f"{ratio_text(r)} at {lowest} B")
         out.append(f"| `{f}_hash` | " + " | ".join(cells) + " |")
+    return out
+
+
+def tables(rows, cost, measures):
+    out = ["Address texts, per call: ours / the baseline's and the ratio; the cycles "
+           "are each model's estimate:", ""] + text_table(rows, cost, measures)
+    for m in measures:
+        what = ("instructions per call" if m == "insns"
+                else f"{m} cycles per call (the model's estimate)")
+        out += ["", f"Hashes, {what}, ours / the byte loop in a shared object and the ratio:",
+                ""] + hash_table(rows, cost, m)
     return out
 
 
@@ -125,31 +240,47 @@ def expand(field):
 
 
 def read_floors(path):
+    """(row, baseline, measure, floor) for every floor of the file. A line is
+    OPERATION BASELINE FLOOR..., each FLOOR a bare number (instructions) or
+    MEASURE=NUMBER for insns, e500mc, 440 or g3."""
     floors = []
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             line = line.split("#")[0].split()
             if not line:
                 continue
-            if len(line) != 3:
-                sys.exit(f"{path}:{number}: want OPERATION BASELINE FLOOR")
+            if len(line) < 3:
+                sys.exit(f"{path}:{number}: want OPERATION BASELINE FLOOR [MEASURE=FLOOR...]")
             rows, lengths = expand(line[0])
             baselines = [f"{line[1]}:{n}" for n in lengths] if lengths else [line[1]]
-            floors += [(r, b, Fraction(line[2])) for r, b in zip(rows, baselines)]
+            for item in line[2:]:
+                measure, _, value = item.rpartition("=")
+                if measure == "":
+                    measure = "insns"
+                if measure not in FLOOR_MEASURES:
+                    sys.exit(f"{path}:{number}: no measure {measure} "
+                             f"(want one of {', '.join(FLOOR_MEASURES)})")
+                floors += [(r, b, FLOOR_MEASURES[measure], Fraction(value))
+                           for r, b in zip(rows, baselines)]
     return floors
 
 
 def check(rows, cost, floors):
-    """Names every row below its floor and every compared row without one."""
+    """Names every row below a floor and every compared row without an
+    instruction floor; cycle floors are checked where the models ran."""
     failures = []
-    for row, baseline, floor in floors:
+    for row, baseline, measure, floor in floors:
         if row not in cost or baseline not in cost:
             failures.append(f"unknown row: {row} against {baseline}")
-        elif ratio(cost, row, baseline) < floor:
-            failures.append(f"below floor: {row}: {figure(cost[row])} against {baseline} "
-                            f"{figure(cost[baseline])}, ratio "
-                            f"{float(ratio(cost, row, baseline)):.3f} below its floor {float(floor)}")
-    with_floor = {(r, b) for r, b, _ in floors}
+        elif measure not in cost[row]:
+            continue
+        elif ratio(cost, row, baseline, measure) < floor:
+            unit = "instructions" if measure == "insns" else f"{measure} cycles"
+            failures.append(f"below floor: {row}: {figure(cost[row][measure])} {unit} against "
+                            f"{baseline} {figure(cost[baseline][measure])}, ratio "
+                            f"{float(ratio(cost, row, baseline, measure)):.3f} below its floor "
+                            f"{float(floor)}")
+    with_floor = {(r, b) for r, b, m, _ in floors if m == "insns"}
     for name, baseline, _ in rows:
         if baseline != "-" and (name, baseline) not in with_floor:
             failures.append(f"no floor: {name} against {baseline}")
@@ -158,10 +289,13 @@ def check(rows, cost, floors):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--driver", required=True, help="the ppc32 bench/device_cost")
-    parser.add_argument("--plugin", required=True, help="the host's libqemu_icount.so")
-    parser.add_argument("--library-path", required=True,
+    parser.add_argument("--build", help="a device-cost build folder: the defaults of the paths")
+    parser.add_argument("--driver", help="the ppc32 bench/device_cost")
+    parser.add_argument("--plugin", help="the host's libqemu_icount.so")
+    parser.add_argument("--library-path",
                         help="the guest's LD_LIBRARY_PATH (the library, print service, loops)")
+    parser.add_argument("--cycles", help="bench/cycles' ppc_cycles: also the models' cycles")
+    parser.add_argument("--no-cycles", action="store_true", help="with --build: no models")
     parser.add_argument("--root", default="/usr/powerpc-linux-gnu", help="qemu's -L prefix")
     parser.add_argument("--qemu", default="qemu-ppc")
     parser.add_argument("--qemu-cpu", help="qemu's -cpu, for a build that runs one core's "
@@ -169,22 +303,40 @@ def main():
     parser.add_argument("--floors", default=os.path.join(os.path.dirname(__file__),
                                                          "device_cost.floors"))
     parser.add_argument("--table", help="also write the tables to this file")
-    parser.add_argument("--all", help="write every row's instructions per call to this file")
+    parser.add_argument("--all", help="write every row's figures per call to this file")
+    parser.add_argument("--rows", nargs="+", metavar="NAME",
+                        help="print only these rows' figures (NAME or NAME@LENGTHS), no check")
     args = parser.parse_args()
+    if args.build:
+        defaults = setup_from_build(args.build, args.qemu, args.root, not args.no_cycles)
+        for key in ("driver", "plugin", "library_path", "cycles"):
+            if getattr(args, key) is None:
+                setattr(args, key, getattr(defaults, key))
+    if not (args.driver and args.plugin and args.library_path):
+        parser.error("give --build, or --driver, --plugin and --library-path")
 
-    with tempfile.TemporaryDirectory() as scratch:
-        args.log = os.path.join(scratch, "plugin.log")
-        rows, cost = run_driver(args)
-    tables = ["Address texts, instructions per call:", ""] + text_table(rows, cost)
-    tables += ["", "Hashes, instructions per call, ours / the byte loop in a shared object "
-               "and the ratio:", ""] + hash_table(rows, cost)
-    print("\n".join(tables))
+    if args.rows:
+        names = [n for field in args.rows for n in expand(field)[0]]
+        cost = measure(args, names)
+        measures = [m for m in MEASURES if m in cost[names[0]]]
+        print("row " + " ".join(measures))
+        for name in names:
+            print(name + "".join(f" {float(cost[name][m]):.2f}" for m in measures))
+        return 0
+
+    rows = driver_rows(args)
+    cost = measure(args)
+    measures = [m for m in MEASURES if m in cost[rows[0][0]]]
+    out = tables(rows, cost, measures)
+    print("\n".join(out))
     if args.table:
         with open(args.table, "w", encoding="utf-8") as f:
-            f.write("\n".join(tables) + "\n")
+            f.write("\n".join(out) + "\n")
     if args.all:
         with open(args.all, "w", encoding="utf-8") as f:
-            f.writelines(f"{name} {float(cost[name]):.2f}\n" for name, _, _ in rows)
+            f.write("row " + " ".join(measures) + "\n")
+            f.writelines(name + "".join(f" {float(cost[name][m]):.2f}" for m in measures) + "\n"
+                         for name, _, _ in rows)
     failures = check(rows, cost, read_floors(args.floors))
     for failure in failures:
         print(failure)

@@ -33,7 +33,7 @@ SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Each build on the models it is held to, with qemu's model of its core.
 BUILD_MODELS = {"generic": ["e500mc", "440", "g3"], "e500mc": ["e500mc"], "440": ["440"],
                 "e300": ["g3"]}
-QEMU_CPU = {"generic": None, "e500mc": "e500mc", "440": "440epx", "e300": "e300c3"}
+QEMU_CPU = {"generic": None, "e500mc": None, "440": "440epx", "e300": "e300c3"}  # as bench/CMakeLists.txt
 
 
 def measure(tree, build, sweep, scratch):

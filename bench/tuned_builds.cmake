@@ -39,7 +39,7 @@ function(plovikutils_tuned_objects target subsystem build)
     INCLUDE_DIRECTORIES $<TARGET_PROPERTY:${generic},INCLUDE_DIRECTORIES>
     COMPILE_DEFINITIONS
       "$<FILTER:$<TARGET_PROPERTY:${generic},COMPILE_DEFINITIONS>,EXCLUDE,^PLOVIKUTILS_TUNE_CORE=>"
-    COMPILE_OPTIONS "$<FILTER:$<TARGET_PROPERTY:${generic},COMPILE_OPTIONS>,EXCLUDE,^-mcpu=>")
+    COMPILE_OPTIONS "$<FILTER:$<TARGET_PROPERTY:${generic},COMPILE_OPTIONS>,EXCLUDE,^-m(cpu=|no-isel$)>")
   target_link_libraries(${target} PRIVATE plovikutils_tune_${build})
   target_compile_definitions(${target} PRIVATE ${ARGN})
   foreach(property POSITION_INDEPENDENT_CODE CXX_VISIBILITY_PRESET VISIBILITY_INLINES_HIDDEN)
