@@ -62,7 +62,8 @@ const CoreTable e500mc_table{
     true,
     by_class<Entry>({
         {Class::int_simple, e500mc::simple},
-        {Class::int_compare, {"IIC_IntCompare", 2, {e500mc::dispatch, {1, e500mc::sfx}}, 3, {5, 1, 1}}},
+        {Class::int_compare,
+         {"IIC_IntCompare", 2, {e500mc::dispatch, {1, e500mc::sfx}}, 3, {5, 1, 1}}},
         // "Latency = 4, Repeat rate = 1": pipelined in CFX_0.
         {Class::int_multiply,
          {"IIC_IntMulHW", 2, {e500mc::dispatch, {1, e500mc::cfx}}, 3, {7, 1, 1}}},
@@ -79,7 +80,8 @@ const CoreTable e500mc_table{
           {17, 1, 1}}},
         {Class::load, e500mc::load},
         {Class::load_update, e500mc::load_update},
-        {Class::load_algebraic, {"IIC_LdStLHA", 2, {e500mc::dispatch, {1, e500mc::lsu}}, 2, {6, 1}}},
+        {Class::load_algebraic,
+         {"IIC_LdStLHA", 2, {e500mc::dispatch, {1, e500mc::lsu}}, 2, {6, 1}}},
         {Class::load_algebraic_update,
          {"IIC_LdStLHAU", 3, {e500mc::dispatch, {1, e500mc::sfx, 0}, {1, e500mc::lsu}}, 2, {6, 1}}},
         {Class::load_reserve,
@@ -102,14 +104,12 @@ const CoreTable e500mc_table{
         {Class::system_call, e500mc::branch},
         {Class::cr_logical, {"IIC_BrCR", 2, {e500mc::dispatch, {1, e500mc::bu}}, 3, {4, 1, 1}}},
         {Class::cr_move, {"IIC_BrMCR", 2, {e500mc::dispatch, {1, e500mc::bu}}, 2, {4, 1}}},
-        {Class::move_to_spr,
-         {"IIC_SprMTSPR", 2, {e500mc::dispatch, {1, e500mc::sfx}}, 2, {4, 1}}},
+        {Class::move_to_spr, {"IIC_SprMTSPR", 2, {e500mc::dispatch, {1, e500mc::sfx}}, 2, {4, 1}}},
         {Class::move_from_spr,
          {"IIC_SprMFSPR", 2, {e500mc::dispatch, {1, e500mc::sfx}}, 2, {4, 1}}},
         {Class::move_to_cr, {"IIC_BrMCRX", 2, {e500mc::dispatch, {1, e500mc::sfx}}, 3, {4, 1, 1}}},
         // "Latency = 5, Repeat rate = 5", in SFX0 alone.
-        {Class::move_from_cr,
-         {"IIC_SprMFCR", 2, {e500mc::dispatch, {5, e500mc::sfx0}}, 2, {8, 1}}},
+        {Class::move_from_cr, {"IIC_SprMFCR", 2, {e500mc::dispatch, {5, e500mc::sfx0}}, 2, {8, 1}}},
     }),
     1,
     {e500mc_store_update_address},
@@ -128,11 +128,12 @@ constexpr uint32_t diss = 0x3, iracc = 0x8, iexe1 = 0x10, iexe2 = 0x20, iwb = 0x
                    lwb = 0x2000, lwarx_hold = 0x200000;
 constexpr Stage issue{1, diss};
 // IIC_IntSimple and its kin, in the I or the J pipe: [2, 0, 0].
-constexpr Timing simple{"IIC_IntSimple",
-                        5,
-                        {issue, {1, iracc | lracc}, {1, iexe1 | jexe1}, {1, iexe2 | jexe2}, {1, iwb | jwb}},
-                        3,
-                        {2, 0, 0}};
+constexpr Timing simple{
+    "IIC_IntSimple",
+    5,
+    {issue, {1, iracc | lracc}, {1, iexe1 | jexe1}, {1, iexe2 | jexe2}, {1, iwb | jwb}},
+    3,
+    {2, 0, 0}};
 // The I pipe alone, one cycle a stage: IIC_BrB, IIC_BrCR, IIC_IntMulHW...
 constexpr std::array<Stage, 16> i_pipe{issue, {1, iracc}, {1, iexe1}, {1, iexe2}, {1, iwb}};
 // IIC_SprMTSPR, IIC_SprMFSPR: the write back stage held for three cycles.
@@ -159,7 +160,8 @@ const CoreTable p440_table{
     true,
     by_class<Entry>({
         {Class::int_simple, p440::simple},
-        {Class::int_compare, {"IIC_IntCompare", p440::simple.n_stages, p440::simple.stages, 3, {2, 0, 0}}},
+        {Class::int_compare,
+         {"IIC_IntCompare", p440::simple.n_stages, p440::simple.stages, 3, {2, 0, 0}}},
         // Pipelined: each stage of the I pipe for one cycle, [4, 0, 0].
         {Class::int_multiply, p440::multiply},
         {Class::int_multiply_high_unsigned, {"IIC_IntMulHWU", 5, p440::i_pipe, 3, {4, 0, 0}}},
@@ -345,6 +347,11 @@ Pipeline::Op Pipeline::prepare(const Insn &insn) const {
         op.stage_start[s] = static_cast<uint8_t>(start);
         op.stage_cycles[s] = t.stages[s].cycles;
         op.stage_units[s] = t.stages[s].units;
+        // A table's first stage is its dispatch slots where it has them, and
+        // which slot does not matter.
+        const bool dispatch = s == 0 && core_.dispatch_width == 0;
+        if (!dispatch && (t.stages[s].units & (t.stages[s].units - 1)) != 0)
+            op.flexible = true;
         start += static_cast<unsigned>(next_of(t.stages[s]));
     }
     op.n_stages = t.n_stages;
@@ -353,26 +360,75 @@ Pipeline::Op Pipeline::prepare(const Insn &insn) const {
 
 // No record has two stages on one unit, so each stage is checked against
 // what earlier instructions hold.
+bool Pipeline::stage_fits(const Op &op, unsigned s, uint64_t cycle) const {
+    uint32_t free = op.stage_units[s];
+    const uint64_t start = cycle + op.stage_start[s];
+    for (unsigned c = 0; c < op.stage_cycles[s]; ++c) free &= ~busy_[(start + c) % window];
+    return free != 0;
+}
+
 bool Pipeline::stages_fit(const Op &op, uint64_t cycle) const {
-    for (unsigned s = 0; s < op.n_stages; ++s) {
-        uint32_t free = op.stage_units[s];
-        const uint64_t start = cycle + op.stage_start[s];
-        for (unsigned c = 0; c < op.stage_cycles[s]; ++c) free &= ~busy_[(start + c) % window];
-        if (free == 0)
+    for (unsigned s = 0; s < op.n_stages; ++s)
+        if (!stage_fits(op, s, cycle))
             return false;
-    }
     return true;
 }
 
 // The lowest free unit of each stage, as the fit found it.
-void Pipeline::reserve(const Op &op, uint64_t cycle) {
+Pipeline::Held Pipeline::reserve(const Op &op, uint64_t cycle) {
+    Held held;
+    held.op = &op;
     for (unsigned s = 0; s < op.n_stages; ++s) {
         uint32_t free = op.stage_units[s];
         const uint64_t start = cycle + op.stage_start[s];
         for (unsigned c = 0; c < op.stage_cycles[s]; ++c) free &= ~busy_[(start + c) % window];
         const uint32_t unit = free & (~free + 1);
         for (unsigned c = 0; c < op.stage_cycles[s]; ++c) busy_[(start + c) % window] |= unit;
+        held.unit[s] = unit;
     }
+    return held;
+}
+
+void Pipeline::mark_held(const Held &held, uint64_t cycle, bool taken) {
+    const Op &op = *held.op;
+    for (unsigned s = 0; s < op.n_stages; ++s) {
+        const uint64_t start = cycle + op.stage_start[s];
+        for (unsigned c = 0; c < op.stage_cycles[s]; ++c) {
+            uint32_t &busy = busy_[(start + c) % window];
+            busy = taken ? busy | held.unit[s] : busy & ~held.unit[s];
+        }
+    }
+}
+
+// Whether op issues in the last cycle once the units of that cycle's
+// instructions are chosen again with op's taken first; if so, op (in mine)
+// and they hold their new units, else they keep their old ones.
+bool Pipeline::fits_with_last_cycle(const Op &op, Held &mine) {
+    const uint64_t cycle = last_issue_;
+    // Choosing again helps only where a unit was a choice, and not when the
+    // dispatch slots are full.
+    bool choice = false;
+    for (unsigned k = 0; k < issued_in_last_; ++k) choice = choice || last_ops_[k].flexible;
+    if (!choice || (core_.dispatch_width == 0 && op.n_stages > 0 && !stage_fits(op, 0, cycle)))
+        return false;
+    for (unsigned k = 0; k < issued_in_last_; ++k) mark_held(in_last_[k], cycle, false);
+    if (stages_fit(op, cycle)) {
+        mine = reserve(op, cycle);
+        std::array<Held, 4> again{};
+        unsigned placed = 0;
+        while (placed < issued_in_last_ && stages_fit(last_ops_[placed], cycle)) {
+            again[placed] = reserve(last_ops_[placed], cycle);
+            ++placed;
+        }
+        if (placed == issued_in_last_) {
+            std::copy(again.begin(), again.begin() + placed, in_last_.begin());
+            return true;
+        }
+        for (unsigned k = 0; k < placed; ++k) mark_held(again[k], cycle, false);
+        mark_held(mine, cycle, false);
+    }
+    for (unsigned k = 0; k < issued_in_last_; ++k) mark_held(in_last_[k], cycle, true);
+    return false;
 }
 
 void Pipeline::forget_before(uint64_t cycle) {
@@ -380,8 +436,9 @@ void Pipeline::forget_before(uint64_t cycle) {
 }
 
 uint64_t Pipeline::issue(const Op &op, bool redirected) {
+    const bool first = issued_in_last_ == 0;
     uint64_t cycle = last_issue_;
-    if (redirected)
+    if (redirected && !first)
         cycle = std::max(cycle, branch_issue_ + 1);
     if (core_.dispatch_width != 0 && cycle == last_issue_ &&
         issued_in_last_ >= core_.dispatch_width)
@@ -395,13 +452,32 @@ uint64_t Pipeline::issue(const Op &op, bool redirected) {
         }
     }
     forget_before(cycle);
-    while (!stages_fit(op, cycle)) ++cycle;
-    reserve(op, cycle);
+    Held held;
+    bool joined = false;
+    if (!first && cycle == last_issue_) {
+        if (issued_in_last_ < in_last_.size()) {
+            if (stages_fit(op, cycle)) {
+                held = reserve(op, cycle);
+                joined = true;
+            } else {
+                joined = fits_with_last_cycle(op, held);
+            }
+        }
+        if (!joined)
+            ++cycle;
+    }
+    if (!joined) {
+        while (!stages_fit(op, cycle)) ++cycle;
+        held = reserve(op, cycle);
+        issued_in_last_ = 0;
+    }
+    last_ops_[issued_in_last_] = op;
+    held.op = &last_ops_[issued_in_last_];
+    in_last_[issued_in_last_++] = held;
     for (unsigned k = 0; k < op.n_writes; ++k) {
         available_[op.writes[k]] = cycle + op.latency[k];
         written_at_[op.writes[k]] = cycle + 1;
     }
-    issued_in_last_ = cycle == last_issue_ ? issued_in_last_ + 1 : 1;
     last_issue_ = cycle;
     if (op.branch)
         branch_issue_ = cycle;

@@ -66,7 +66,10 @@ inline constexpr std::array<const CoreTable *, 3> cores = {&e500mc_table, &p440_
 
 // Plays instructions in order on one core: each issues in the first cycle
 // where it is no earlier than the one before it, its sources are ready,
-// every stage finds a free unit, and the dispatch width allows it. Branches
+// every stage finds a free unit, and the dispatch width allows it. The
+// instructions of one cycle are given their units together: where one has a
+// choice (the 440's simple integer ops, I pipe or J pipe), it leaves the
+// unit another of its cycle needs. Branches
 // are taken to be predicted: they wait for no source, and the only cost of a
 // taken one is that its target issues in a later cycle than the branch.
 class Pipeline {
@@ -76,6 +79,7 @@ public:
     // stages as offsets from the issue cycle.
     struct Op {
         bool branch;
+        bool flexible;  // a stage after the first may take one of several units
         uint8_t use;
         uint8_t n_reads;
         uint8_t n_writes;
@@ -96,8 +100,18 @@ public:
     uint64_t last_issue() const { return last_issue_; }
 
 private:
+    // The units an instruction took, stage by stage, so that the pair of one
+    // cycle can be given its pipes again.
+    struct Held {
+        const Op *op = nullptr;
+        std::array<uint32_t, 16> unit{};
+    };
+
+    bool stage_fits(const Op &op, unsigned s, uint64_t cycle) const;
     bool stages_fit(const Op &op, uint64_t cycle) const;
-    void reserve(const Op &op, uint64_t cycle);
+    Held reserve(const Op &op, uint64_t cycle);
+    void mark_held(const Held &held, uint64_t cycle, bool taken);
+    bool fits_with_last_cycle(const Op &op, Held &mine);
     void forget_before(uint64_t cycle);
 
     static constexpr std::size_t window = 256;  // far beyond the longest stage
@@ -109,6 +123,8 @@ private:
     uint64_t last_issue_ = 0;
     uint64_t branch_issue_ = 0;
     unsigned issued_in_last_ = 0;
+    std::array<Held, 4> in_last_{};  // what issued in the last cycle, in order
+    std::array<Op, 4> last_ops_{};
 };
 
 }  // namespace cycles

@@ -31,27 +31,50 @@ enum class Class : uint8_t {
     isync,
     branch,  // b, bl
     branch_conditional,
-    branch_to_lr,  // blr, bclr, blrl
+    branch_to_lr,   // blr, bclr, blrl
     branch_to_ctr,  // bctr, bctrl
-    system_call,  // timed by the tables as a branch
-    cr_logical,  // crxor...
-    cr_move,  // mcrf
-    move_to_spr,  // mtctr, mtlr
+    system_call,    // timed by the tables as a branch
+    cr_logical,     // crxor...
+    cr_move,        // mcrf
+    move_to_spr,    // mtctr, mtlr
     move_from_spr,  // mflr, mfctr, mfspr
-    move_to_cr,  // mtcrf
-    move_from_cr,  // mfcr
+    move_to_cr,     // mtcrf
+    move_from_cr,   // mfcr
     count,
 };
 
 // The class's family as the tables and the tests speak of it.
 constexpr const char *class_name(Class c) {
     constexpr const char *names[] = {
-        "simple integer", "compare", "multiply", "multiply high unsigned",
-        "multiply immediate", "divide", "load", "load with update", "load algebraic",
-        "load algebraic with update", "load and reserve", "store", "store with update",
-        "store double", "store conditional", "cache block zero", "sync", "isync", "branch",
-        "conditional branch", "branch to LR", "branch to CTR", "system call", "CR logical",
-        "CR field move", "move to SPR", "move from SPR", "move to CR", "move from CR",
+        "simple integer",
+        "compare",
+        "multiply",
+        "multiply high unsigned",
+        "multiply immediate",
+        "divide",
+        "load",
+        "load with update",
+        "load algebraic",
+        "load algebraic with update",
+        "load and reserve",
+        "store",
+        "store with update",
+        "store double",
+        "store conditional",
+        "cache block zero",
+        "sync",
+        "isync",
+        "branch",
+        "conditional branch",
+        "branch to LR",
+        "branch to CTR",
+        "system call",
+        "CR logical",
+        "CR field move",
+        "move to SPR",
+        "move from SPR",
+        "move to CR",
+        "move from CR",
     };
     static_assert(std::size(names) == static_cast<std::size_t>(Class::count));
     return names[static_cast<std::size_t>(c)];

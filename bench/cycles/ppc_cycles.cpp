@@ -217,7 +217,9 @@ std::vector<MarkCounts> play(const Trace &trace, Chunk chunk, const CoreTable &c
             insns += block.insns.size();
             next_pc = block.pc + 4 * static_cast<uint32_t>(block.insns.size());
         },
-        [&](std::size_t) { marks.push_back({insns, pipeline.last_issue()}); });
+        [&](std::size_t) {
+            marks.push_back({insns, pipeline.last_issue()});
+        });
     return marks;
 }
 
@@ -257,10 +259,11 @@ int play_command(const char *path, unsigned group) {
     std::vector<uint64_t> offset(cores.size(), 0);
     for (std::size_t k = 0; k < chunks.size(); ++k) {
         for (std::size_t m = 0; m < results[0][k].size(); ++m) {
-            std::printf("mark %llu",
-                        static_cast<unsigned long long>(chunks[k].insns_before + results[0][k][m].insns));
+            std::printf("mark %llu", static_cast<unsigned long long>(chunks[k].insns_before +
+                                                                     results[0][k][m].insns));
             for (std::size_t c = 0; c < cores.size(); ++c)
-                std::printf(" %llu", static_cast<unsigned long long>(offset[c] + results[c][k][m].cycles));
+                std::printf(" %llu",
+                            static_cast<unsigned long long>(offset[c] + results[c][k][m].cycles));
             std::printf("\n");
         }
         for (std::size_t c = 0; c < cores.size(); ++c)
@@ -321,7 +324,8 @@ int decode_command(int argc, char **argv) {
     for (const Insn &insn : decode_words(decoder, argc, argv, 2)) {
         std::printf("%08x %s \"%s\" reads", insn.word, insn.opcode, class_name(insn.cls));
         char text[8];
-        for (unsigned k = 0; k < insn.n_reads; ++k) std::printf(" %s", reg_name(insn.reads[k], text));
+        for (unsigned k = 0; k < insn.n_reads; ++k)
+            std::printf(" %s", reg_name(insn.reads[k], text));
         std::printf(" writes");
         for (unsigned k = 0; k < insn.n_writes; ++k)
             std::printf(" %s", reg_name(insn.writes[k], text));
@@ -349,9 +353,9 @@ Timing from_llvm(const llvm::InstrItineraryData &itineraries, unsigned sched_cla
     Timing t{"", 0, {}, 0, {}};
     for (const llvm::InstrStage *s = itineraries.beginStage(sched_class);
          s != itineraries.endStage(sched_class) && t.n_stages < t.stages.size(); ++s)
-        t.stages[t.n_stages++] = Stage{static_cast<uint8_t>(s->getCycles()),
-                                       static_cast<uint32_t>(s->getUnits()),
-                                       static_cast<int8_t>(s->getNextCycles())};
+        t.stages[t.n_stages++] =
+            Stage{static_cast<uint8_t>(s->getCycles()), static_cast<uint32_t>(s->getUnits()),
+                  static_cast<int8_t>(s->getNextCycles())};
     for (unsigned k = 0; k < t.operand_cycles.size(); ++k) {
         const int cycle = itineraries.getOperandCycle(sched_class, k);
         t.operand_cycles[k] = static_cast<int8_t>(cycle);
@@ -385,7 +389,8 @@ int check_tables_command() {
         int checked = 0;
         for (const OpcodeClass &oc : opcode_classes) {
             const Timing &model = core->timing[static_cast<std::size_t>(oc.cls)];
-            const Timing llvm_timing = from_llvm(itineraries, decoder.sched_class(decoder.opcode_number(oc.name)));
+            const Timing llvm_timing =
+                from_llvm(itineraries, decoder.sched_class(decoder.opcode_number(oc.name)));
             if (model.record == nullptr || describe(model) != describe(llvm_timing)) {
                 std::printf("%s: %s (%s): the model has %s%s, %s has%s\n", core->name, oc.name,
                             class_name(oc.cls), model.record ? model.record : "no record",
@@ -426,9 +431,10 @@ int main(int argc, char **argv) {
         return decode_command(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "check-tables") == 0)
         return check_tables_command();
-    std::fprintf(stderr,
-                 "usage: %s play [--groups N] TRACE | words [--repeat N] WORD... | decode WORD... | "
-                 "check-tables\n",
-                 argv[0]);
+    std::fprintf(
+        stderr,
+        "usage: %s play [--groups N] TRACE | words [--repeat N] WORD... | decode WORD... | "
+        "check-tables\n",
+        argv[0]);
     return 2;
 }
