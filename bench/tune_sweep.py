@@ -21,7 +21,6 @@ model's two crossings; for the generic build, the highest over all models.
 import argparse
 import os
 import sys
-import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -31,23 +30,20 @@ HASHES = ["bkdr", "djb", "sdbm", "rs", "dek"]
 LENGTHS = list(range(1, device_cost.SHORT_LIMIT + 1)) + [1024, 4096]
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Each build on the models it is held to, with qemu's model of its core.
-BUILD_MODELS = {"generic": ["e500mc", "440", "g3"], "e500mc": ["e500mc"], "440": ["440"],
-                "e300": ["g3"]}
+BUILD_MODELS = {"generic": ["e500mc", "440", "G3"], "e500mc": ["e500mc"], "440": ["440"],
+                "e300": ["G3"]}
+ROWS = [f"{h}_hash:{n}" for h in HASHES for n in LENGTHS]
 QEMU_CPU = {"generic": None, "e500mc": None, "440": "440epx", "e300": "e300c3"}  # as bench/CMakeLists.txt
 
 
-def measure(tree, build, sweep, scratch):
-    """Per row, per metric: the build's library with its blocks always or never."""
+def measure(tree, build, sweep):
+    """Per row, per measure: the build's library with its blocks always or never."""
+    setup = device_cost.setup_from_build(tree)
     bench = os.path.join(tree, "bench")
-    loops = bench if build == "generic" else os.path.join(bench, "tuned", build)
-    library_path = ":".join([os.path.join(bench, "sweep", f"{build}-{sweep}"),
-                             os.path.join(tree, "platform"), loops])
-    args = argparse.Namespace(
-        driver=os.path.join(bench, "device_cost"), plugin=os.path.join(bench, "libqemu_icount.so"),
-        library_path=library_path, root="/usr/powerpc-linux-gnu", qemu="qemu-ppc",
-        qemu_cpu=QEMU_CPU[build], log=os.path.join(scratch, f"{build}-{sweep}.log"))
-    _, cost = device_cost.run_driver(args)
-    return {"instructions": cost}
+    setup.library_path = ":".join([os.path.join(bench, "sweep", f"{build}-{sweep}"),
+                                   os.path.join(tree, "platform"), bench])
+    setup.qemu_cpu = QEMU_CPU[build]
+    return device_cost.measure(setup, ROWS)
 
 
 def crossing(always, never, hash_name, metric):
@@ -55,7 +51,7 @@ def crossing(always, never, hash_name, metric):
     start = None
     for n in LENGTHS:
         row = f"{hash_name}_hash:{n}"
-        if always[metric][row] <= never[metric][row]:
+        if always[row][metric] <= never[row][metric]:
             if start is None:
                 start = n
         else:
@@ -65,16 +61,14 @@ def crossing(always, never, hash_name, metric):
 
 def crossings(tree):
     """{(build, model, metric): {hash: crossing or None}}."""
-    with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(8) as pool:
+    with ThreadPoolExecutor(8) as pool:
         keys = [(build, sweep) for build in BUILD_MODELS for sweep in ("always", "never")]
-        results = dict(zip(keys, pool.map(lambda k: measure(tree, *k, scratch), keys)))
+        results = dict(zip(keys, pool.map(lambda k: measure(tree, *k), keys)))
     found = {}
     for build, models in BUILD_MODELS.items():
         always, never = results[(build, "always")], results[(build, "never")]
-        for model in models:
-            for metric in always:
-                found[(build, model, metric)] = {
-                    h: crossing(always, never, h, metric) for h in HASHES}
+        for model in ["insns"] + models:
+            found[(build, model)] = {h: crossing(always, never, h, model) for h in HASHES}
     return found
 
 
@@ -85,11 +79,12 @@ def main():
     args = parser.parse_args()
     found = crossings(args.tree)
     print("Length from which the blocks are no dearer than the steps:\n")
-    print("| Build | Model | Measure | " + " | ".join(h.upper() for h in HASHES) + " |")
-    print("|---|---|---|" + "---|" * len(HASHES))
-    for (build, model, metric), by_hash in found.items():
+    print("| Build | Measure | " + " | ".join(h.upper() for h in HASHES) + " |")
+    print("|---|---|" + "---|" * len(HASHES))
+    for (build, model), by_hash in found.items():
+        what = "instructions" if model == "insns" else f"{model} cycles"
         cells = ["never" if by_hash[h] is None else f"{by_hash[h]} B" for h in HASHES]
-        print(f"| {build} | {model} | {metric} | " + " | ".join(cells) + " |")
+        print(f"| {build} | {what} | " + " | ".join(cells) + " |")
     return 0
 
 

@@ -5,8 +5,9 @@
 #
 # A core's build is the library's objects compiled once more tuned for the
 # core (its tuning values and -mcpu, every other flag the subsystem's own),
-# linked as the library is, with the hash loops compiled with the same -mcpu,
-# in bench/tuned/<core>. A sweep build differs from its build in the hash
+# linked as the library is, in bench/tuned/<core>. Every build is measured
+# against the one baseline this tree builds (the plain loops as a
+# distribution's flags build them), so that the builds' ratios compare. A sweep build differs from its build in the hash
 # objects alone (bench/sweep/<build>-always, -never). Each library keeps the
 # library's file name, so that the one driver loads any of them through its
 # library path; Ninja builds them side by side.
@@ -84,12 +85,6 @@ foreach(build ${PLOVIKUTILS_DEVICE_COST_BUILDS})
   if(NOT build STREQUAL PLOVIKUTILS_TUNE_CORE)
     set(dir ${CMAKE_CURRENT_BINARY_DIR}/tuned/${build})
     plovikutils_tuned_library(plovikutils_${build} ${dir} ${objects_but_hash} ${hash_objects})
-    plovikutils_tune_flags(${build} definitions options)
-    add_library(bench_hash_loops_shared_${build} SHARED hash_loops_shared.cpp)
-    target_include_directories(bench_hash_loops_shared_${build} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    target_compile_options(bench_hash_loops_shared_${build} PRIVATE -O2 ${options})
-    set_target_properties(bench_hash_loops_shared_${build} PROPERTIES
-      OUTPUT_NAME bench_hash_loops_shared LIBRARY_OUTPUT_DIRECTORY ${dir})
   endif()
 
   foreach(sweep always never)

@@ -184,14 +184,15 @@ static_assert(rs_b7_inverse * pow_mod32(rs_b, 7) == 1u);
     return h;
 }
 
-// RS one byte a turn: the multipliers a pair of bytes would need are four
-// constants to set up, against the two here, which a key does not win back
-// in instructions.
+// RS one byte a turn over n > 0 bytes: the multipliers a pair of bytes would
+// need are four constants to set up, against the two here, which a key does
+// not win back in instructions. The first byte is h itself (h starts at 0),
+// so a one-byte key runs no loop.
 uint32_t rs_steps(const byte *p, uint32_t n) {
-    uint32_t h = 0;
-    uint32_t a = rs_a0;
+    uint32_t h = *p++;
+    uint32_t a = rs_a0 * rs_b;
 #pragma GCC unroll 1
-    for (; n != 0; --n) {
+    for (--n; n != 0; --n) {
         h = h * a + *p++;
         a *= rs_b;
     }
