@@ -57,17 +57,17 @@ struct blocks_from {
 inline constexpr std::array<blocks_from, 4> hash_blocks_from = {{
     // generic: the highest crossing of the generic build over the three
     // models and its instructions, so that no core pays for the blocks
-    // (e500mc 16, 16, 24, 48, 23; 440 24, 24, 48, 64, 23; G3 never, never,
-    // 160, never, 40; instructions 56, 55, 192, 160, 64). On the G3, whose
-    // multiplier takes one product at a time, BKDR's, DJB's and RS's blocks
-    // are dearer than the steps even at 4 KiB.
-    {never, never, 192, never, 64},
+    // (e500mc 16, 16, 24, 48, 23; 440 24, 24, 64, 112, 24; G3 161, 153,
+    // 160, never, 40; instructions 56, 55, 192, 168, 64). On the G3, whose
+    // multiplier takes one product at a time, RS's blocks, with nine
+    // products a block, are dearer than its steps even at 4 KiB.
+    {161, 153, 192, never, 64},
     // e500mc, its build on the e500mc model.
     {16, 32, 16, 32, 16},
     // 440, its build on the 440 model.
-    {16, 16, 32, 48, 16},
+    {16, 16, 32, 72, 16},
     // e300, its build (-mcpu=e300c3) on the G3 model.
-    {63, never, never, never, 25},
+    {48, never, never, never, 25},
 }};
 
 inline constexpr blocks_from tuned_blocks_from = hash_blocks_from[static_cast<int>(tuned_core)];
