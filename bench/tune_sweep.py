@@ -14,12 +14,17 @@ cycles. The generic build is measured on every model, each core's build
     cmake --workflow --preset device-cost
     python3 bench/tune_sweep.py
 
-A tuning value is the crossing of its build: for a core, the higher of its
-model's two crossings; for the generic build, the highest over all models.
+A tuning value is the crossing of its build: for a core, its model's crossing
+in cycles (the instructions a core's build spends for them are held by its
+floors); for the generic build, the highest over all models and the
+instructions. With --check TUNING_H (the device-cost test
+device_cost.tuning) it fails where a value of the header is more than one
+block (8 bytes) from the crossing it stands for.
 """
 
 import argparse
 import os
+import re
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
@@ -72,10 +77,60 @@ def crossings(tree):
     return found
 
 
+CORE_NAMES = {"generic": "generic", "e500mc": "e500mc", "ppc440": "440", "e300": "e300"}
+
+
+def header_values(path):
+    """{build: {hash: value or None for never}} as src/common/tuning.h holds them."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    fields = re.search(r"struct blocks_from \{(.*?)\};", text, re.S).group(1)
+    order = re.findall(r"uint32_t (\w+);", fields)
+    cores = re.search(r"enum class core \{(.*?)\};", text, re.S).group(1)
+    table = re.search(r"hash_blocks_from = \{\{(.*?)\}\};", text, re.S).group(1)
+    table = re.sub(r"//[^\n]*", "", table)
+    rows = re.findall(r"\{([^}]*)\}", table)
+    values = {}
+    for core, row in zip([c.strip() for c in cores.split(",")], rows):
+        cells = [c.strip() for c in row.split(",")]
+        values[CORE_NAMES[core]] = {h: None if v == "never" else int(v)
+                                    for h, v in zip(order, cells)}
+    return values
+
+
+def expected(found, build):
+    """What the build's value should be: for a core, its model's crossing in
+    cycles; for the generic build, the highest crossing over its models and
+    its instructions (None: never)."""
+    measures = ["insns"] + BUILD_MODELS[build] if build == "generic" else BUILD_MODELS[build]
+    want = {}
+    for h in HASHES:
+        got = [found[(build, m)][h] for m in measures]
+        want[h] = None if None in got else max(got)
+    return want
+
+
+def check(found, values):
+    """Each value within one block (8 bytes) of the crossing it was read from."""
+    failures = []
+    for build in BUILD_MODELS:
+        want = expected(found, build)
+        for h in HASHES:
+            have, should = values[build][h], want[h]
+            if (have is None) != (should is None) or (
+                    have is not None and abs(have - should) > 8):
+                failures.append(f"{build}: {h} blocks from {have or 'never'}, the sweep's "
+                                f"crossing is {should or 'never'}")
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--tree", default=os.path.join(SOURCE, "build", "device-cost"),
                         help="the device-cost build")
+    parser.add_argument("--check", metavar="TUNING_H",
+                        help="fail where a value of this tuning header is more than one block "
+                        "from its crossing")
     args = parser.parse_args()
     found = crossings(args.tree)
     print("Length from which the blocks are no dearer than the steps:\n")
@@ -85,6 +140,13 @@ def main():
         what = "instructions" if model == "insns" else f"{model} cycles"
         cells = ["never" if by_hash[h] is None else f"{by_hash[h]} B" for h in HASHES]
         print(f"| {build} | {what} | " + " | ".join(cells) + " |")
+    if args.check:
+        failures = check(found, header_values(args.check))
+        for failure in failures:
+            print(failure)
+        if failures:
+            return 1
+        print(f"every value of {args.check} within one block of its crossing")
     return 0
 
 
