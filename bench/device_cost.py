@@ -39,7 +39,7 @@ from fractions import Fraction
 # The hash lengths the tables show; the driver measures every length up to
 # 192 bytes, and the floors cover them all (the last column: the lowest ratio
 # among them, the empty input aside, where both sides only return).
-SHOWN_LENGTHS = [1, 4, 6, 8, 13, 16, 20, 32, 64, 1024, 4096]
+SHOWN_LENGTHS = [1, 4, 6, 8, 13, 16, 20, 32, 64, 128, 1024, 4096]
 SHORT_LIMIT = 192
 
 # The models, as ppc_cycles names them, and the measures a floor may hold.
@@ -303,7 +303,8 @@ def main():
     parser.add_argument("--floors", default=os.path.join(os.path.dirname(__file__),
                                                          "device_cost.floors"))
     parser.add_argument("--table", help="also write the tables to this file")
-    parser.add_argument("--all", help="write every row's figures per call to this file")
+    parser.add_argument("--all", help="write every row's figures per call to this file: its "
+                        "name, the instructions, then each model's cycles (e500mc, 440, G3)")
     parser.add_argument("--rows", nargs="+", metavar="NAME",
                         help="print only these rows' figures (NAME or NAME@LENGTHS), no check")
     args = parser.parse_args()
@@ -334,7 +335,6 @@ def main():
             f.write("\n".join(out) + "\n")
     if args.all:
         with open(args.all, "w", encoding="utf-8") as f:
-            f.write("row " + " ".join(measures) + "\n")
             f.writelines(name + "".join(f" {float(cost[name][m]):.2f}" for m in measures) + "\n"
                          for name, _, _ in rows)
     failures = check(rows, cost, read_floors(args.floors))

@@ -19,7 +19,7 @@ namespace cycles {
 struct Stage {
     uint8_t cycles;
     uint32_t units;
-    int8_t next = -1;
+    int16_t next = -1;
 };
 
 // One record of a table: its stages and its operand cycles (results first,
@@ -29,14 +29,14 @@ struct Timing {
     uint8_t n_stages;
     std::array<Stage, 16> stages;  // the 440's isync has sixteen
     uint8_t n_operand_cycles;
-    std::array<int8_t, 4> operand_cycles;
+    std::array<int16_t, 4> operand_cycles;
 };
 
 // Where a model takes another value than its table, and why.
 struct Departure {
     Class cls;
     uint8_t operand;
-    int8_t cycle;
+    int16_t cycle;
 };
 
 struct CoreTable {
@@ -84,9 +84,9 @@ public:
         uint8_t n_reads;
         uint8_t n_writes;
         uint8_t n_stages;
-        std::array<uint8_t, 8> reads;
-        std::array<uint8_t, 4> writes;
-        std::array<uint8_t, 4> latency;
+        std::array<uint8_t, 10> reads;
+        std::array<uint8_t, 8> writes;
+        std::array<uint8_t, 8> latency;
         std::array<uint8_t, 16> stage_start;
         std::array<uint8_t, 16> stage_cycles;
         std::array<uint32_t, 16> stage_units;

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -259,11 +260,12 @@ int play_command(const char *path, unsigned group) {
     std::vector<uint64_t> offset(cores.size(), 0);
     for (std::size_t k = 0; k < chunks.size(); ++k) {
         for (std::size_t m = 0; m < results[0][k].size(); ++m) {
-            std::printf("mark %llu", static_cast<unsigned long long>(chunks[k].insns_before +
-                                                                     results[0][k][m].insns));
-            for (std::size_t c = 0; c < cores.size(); ++c)
-                std::printf(" %llu",
-                            static_cast<unsigned long long>(offset[c] + results[c][k][m].cycles));
+            const uint64_t insns = chunks[k].insns_before + results[0][k][m].insns;
+            std::printf("mark %" PRIu64, insns);
+            for (std::size_t c = 0; c < cores.size(); ++c) {
+                const uint64_t cycles = offset[c] + results[c][k][m].cycles;
+                std::printf(" %" PRIu64, cycles);
+            }
             std::printf("\n");
         }
         for (std::size_t c = 0; c < cores.size(); ++c)
@@ -302,8 +304,7 @@ int words_command(int argc, char **argv) {
         Pipeline pipeline(*core);
         std::printf("%s", core->name);
         for (unsigned long r = 0; r < repeat; ++r)
-            for (const Insn &insn : insns)
-                std::printf(" %llu", static_cast<unsigned long long>(pipeline.issue(insn, false)));
+            for (const Insn &insn : insns) std::printf(" %" PRIu64, pipeline.issue(insn, false));
         std::printf("\n");
     }
     return 0;
@@ -355,10 +356,10 @@ Timing from_llvm(const llvm::InstrItineraryData &itineraries, unsigned sched_cla
          s != itineraries.endStage(sched_class) && t.n_stages < t.stages.size(); ++s)
         t.stages[t.n_stages++] =
             Stage{static_cast<uint8_t>(s->getCycles()), static_cast<uint32_t>(s->getUnits()),
-                  static_cast<int8_t>(s->getNextCycles())};
+                  static_cast<int16_t>(s->getNextCycles())};
     for (unsigned k = 0; k < t.operand_cycles.size(); ++k) {
         const int cycle = itineraries.getOperandCycle(sched_class, k);
-        t.operand_cycles[k] = static_cast<int8_t>(cycle);
+        t.operand_cycles[k] = static_cast<int16_t>(cycle);
         if (cycle >= 0)
             t.n_operand_cycles = static_cast<uint8_t>(k + 1);
     }

@@ -55,6 +55,14 @@ uint8_t reg_from_name(std::string_view name) {
     return no_reg;
 }
 
+void remove_reg(uint8_t *regs, uint8_t &n, uint8_t reg) {
+    uint8_t kept = 0;
+    for (uint8_t k = 0; k < n; ++k)
+        if (regs[k] != reg)
+            regs[kept++] = regs[k];
+    n = kept;
+}
+
 void add(uint8_t *regs, uint8_t &n, uint8_t reg, std::size_t capacity) {
     if (reg == no_reg)
         return;
@@ -172,6 +180,30 @@ bool Decoder::decode(uint32_t word, Insn &insn, std::string &error) const {
         add(insn.reads, insn.n_reads, l.reg_map[desc.getImplicitUses()[i]], sizeof insn.reads);
     for (unsigned i = 0; i < desc.getNumImplicitDefs(); ++i)
         add(insn.writes, insn.n_writes, l.reg_map[desc.getImplicitDefs()[i]], sizeof insn.writes);
+
+    // What LLVM's generic forms leave to their operands. A gBC* branch
+    // names CTR whatever its BO, which says whether it counts (no BO & 4)
+    // and whether it tests a CR bit (no BO & 16).
+    const std::string_view name = l.instructions->getName(opcode);
+    if (name.substr(0, 3) == "gBC" && inst.getNumOperands() > 0 && inst.getOperand(0).isImm()) {
+        const int64_t bo = inst.getOperand(0).getImm();
+        if ((bo & 4) != 0) {
+            remove_reg(insn.reads, insn.n_reads, reg_ctr);
+            remove_reg(insn.writes, insn.n_writes, reg_ctr);
+        }
+        if ((bo & 16) != 0)
+            for (uint8_t f = 0; f < 8; ++f)
+                remove_reg(insn.reads, insn.n_reads, static_cast<uint8_t>(reg_cr0 + f));
+    }
+    // mfcr reads every field, mtcrf writes those of its mask (0x80: CR0).
+    if (name == "MFCR")
+        for (uint8_t f = 0; f < 8; ++f)
+            add(insn.reads, insn.n_reads, static_cast<uint8_t>(reg_cr0 + f), sizeof insn.reads);
+    if (name == "MTCRF" && inst.getOperand(0).isImm())
+        for (uint8_t f = 0; f < 8; ++f)
+            if ((inst.getOperand(0).getImm() & (0x80 >> f)) != 0)
+                add(insn.writes, insn.n_writes, static_cast<uint8_t>(reg_cr0 + f),
+                    sizeof insn.writes);
     return true;
 }
 

@@ -33,11 +33,11 @@ struct Insn {
     const char *opcode = "";  // LLVM's name, e.g. "LBZU"
     uint8_t n_reads = 0;
     uint8_t n_writes = 0;
-    uint8_t n_defs = 0;  // of the writes, those that are explicit operands
-    uint8_t reads[8] = {};
+    uint8_t n_defs = 0;      // of the writes, those that are explicit operands
+    uint8_t reads[10] = {};  // mfcr reads all eight CR fields
     // writes[k] is the k-th result in the order the tables give their
     // operand cycles: the explicit definitions, then the implicit ones.
-    uint8_t writes[4] = {};
+    uint8_t writes[8] = {};  // mtcrf may write all eight
 };
 
 class Decoder {
