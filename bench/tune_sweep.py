@@ -28,6 +28,7 @@ import re
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import device_cost  # noqa: E402  (the driver's runner and its metrics)
 
