@@ -3,24 +3,26 @@
 // PLOVIKUTILS_TUNE_CORE, which defines PLOVIKUTILS_TUNE_CORE to one of the
 // names of `core` below; unset is `generic`).
 //
-// Each value is read off the device-cost rows named beside it, which the
-// device-cost workflow measures and holds to bench/device_cost.floors: the
-// generic build on every core model, each core's build (compiled with that
-// core's -mcpu) on its own. Each can be set with -D<macro>=<value> for an
-// experiment, as the sweep does; the floors then say what it costs. To read
-// the values again after a change to the hashes or to a model:
+// Each value is read off the device-cost rows of its build, which the
+// device-cost workflow measures: the generic build on every core model, each
+// core's build (compiled with that core's -mcpu) on its own, and for each
+// build the two it is compared with, whose hashes take their blocks from the
+// first byte on and never (-DPLOVIKUTILS_TUNE_<HASH>_BLOCKS_FROM=0 and
+// =0xFFFFFFFF, bench/tuned_builds.cmake). The test device_cost.tuning fails
+// where a value is more than one block (8 bytes) from the crossing it stands
+// for, and the floors of each build (bench/device_cost*.floors) hold what it
+// costs. To read the values again after a change to the hashes or a model:
 //
 //     cmake --workflow --preset device-cost
 //     python3 bench/tune_sweep.py
 //
-// which builds the hashes with their blocks from 0 and from "never" for each
-// core and prints the length from which the blocks are no dearer than the
-// steps, per hash and model.
+// which prints, per build and model, the length from which each hash's
+// blocks are no dearer than its steps at every length the driver measures.
 //
 // Builds for other processors take the generic values: an out-of-order host
-// has no check that could hold a value of its own (only a timed one, which
-// would say more about the machine's load than about the code), and the
-// library is for the device.
+// has no check that could hold values of its own (only a timed one, which
+// says more about the machine's load than about the code), and the library
+// is for the device.
 #ifndef PLOVIKUTILS_TUNING_H
 #define PLOVIKUTILS_TUNING_H
 
@@ -50,10 +52,10 @@ struct blocks_from {
     uint32_t dek;
 };
 
-// Indexed by core: {BKDR, DJB, SDBM, RS, DEK}. Each is the crossing that
-// bench/tune_sweep.py prints for the build, in cycles on the build's model:
-// the length from which the blocks are no dearer than the steps there at
-// every length the driver measures (1 to 192 bytes, 1 KiB, 4 KiB).
+// Indexed by core: {BKDR, DJB, SDBM, RS, DEK}. A core's value is the crossing
+// bench/tune_sweep.py prints for its build in its model's cycles (its
+// instructions' crossings, which the core's build gives up for its cycles,
+// are beside it); "never" where the blocks are dearer at every length.
 inline constexpr std::array<blocks_from, 4> hash_blocks_from = {{
     // generic: the highest crossing of the generic build over the three
     // models and its instructions, so that no core pays for the blocks
@@ -62,11 +64,13 @@ inline constexpr std::array<blocks_from, 4> hash_blocks_from = {{
     // multiplier takes one product at a time, RS's blocks, with nine
     // products a block, are dearer than its steps even at 4 KiB.
     {161, 153, 192, never, 64},
-    // e500mc, its build on the e500mc model.
+    // e500mc: its build on the e500mc model (instructions 56, 32, 56, 168,
+    // 64).
     {16, 32, 16, 32, 16},
-    // 440, its build on the 440 model.
+    // 440: its build on the 440 model (instructions 56, 55, 56, 168, 64).
     {16, 16, 32, 72, 16},
-    // e300, its build (-mcpu=e300c3) on the G3 model.
+    // e300: its build (-mcpu=e300c3) on the G3 model (instructions 56, 32,
+    // 48, 168, 64).
     {48, never, never, never, 25},
 }};
 
