@@ -53,6 +53,8 @@ TRACE_CALLS = 64
 def qemu_command(setup, *driver_args, plugin=None):
     command = ["env", "-i", setup.qemu, "-L", setup.root, "-E",
                "LD_LIBRARY_PATH=" + setup.library_path]
+    if getattr(setup, "qemu_cpu", None):
+        command += ["-cpu", setup.qemu_cpu]
     if plugin:
         command += ["-plugin", setup.plugin + "," + plugin, "-d", "plugin", "-D", setup.log]
     return command + [setup.driver, *driver_args]
@@ -107,7 +109,8 @@ def measure(setup, names=None):
     """Per-call figures of the driver's rows named (all rows if None), each less
     its overhead row: {name: {"insns": Fraction, "e500mc": ..., "440": ...,
     "G3": ...}} (the models only with setup.cycles). setup has the attributes
-    driver, plugin, qemu, root, library_path and cycles (None for no models),
+    driver, plugin, qemu, root, library_path, cycles (None for no models) and
+    optionally qemu_cpu,
     as setup_from_build() gives them."""
     rows = driver_rows(setup)
     overhead_of = {name: overhead for name, _, overhead in rows}
@@ -330,6 +333,8 @@ def main():
     parser.add_argument("--no-cycles", action="store_true", help="with --build: no models")
     parser.add_argument("--root", default="/usr/powerpc-linux-gnu", help="qemu's -L prefix")
     parser.add_argument("--qemu", default="qemu-ppc")
+    parser.add_argument("--qemu-cpu", help="qemu's -cpu, for a build that runs one core's "
+                        "instructions (e500mc for -mcpu=e500mc)")
     parser.add_argument("--floors", default=os.path.join(os.path.dirname(__file__),
                                                          "device_cost.floors"))
     parser.add_argument("--table", help="also write the tables to this file")

@@ -43,6 +43,8 @@ function(plovikutils_add_static_objects name)
   target_compile_definitions(${objects} PRIVATE
     $<TARGET_PROPERTY:${shared_objects},COMPILE_DEFINITIONS> PLOVIKUTILS_STATIC_ARCHIVE=1)
   target_compile_options(${objects} PRIVATE $<TARGET_PROPERTY:${shared_objects},COMPILE_OPTIONS>)
+  # The core the library is tuned for comes as a link of its own.
+  target_link_libraries(${objects} PRIVATE plovikutils_tune)
   if(PLOVIKUTILS_CXX_NO_GNU_UNIQUE)
     target_compile_options(${objects} PRIVATE -fno-gnu-unique)
   endif()

@@ -1,12 +1,10 @@
 // The shift-and-XOR hashes: JS, PJW, ELF, DEK and AP.
 //
 // Each runs its published steps on short inputs; where a hash takes a
-// shortcut on longer ones, the length where it starts is read off the
-// device's instruction counts (cmake --workflow --preset device-cost) and,
-// for other processors, off bench_hash. The
-// steps are kept to one byte a turn where the compiler would unroll them or
-// peel them for every count below the threshold: on a key that costs more
-// than it saves.
+// shortcut on longer ones, the length where it starts is the tuning header's
+// for the core the build is tuned for. Step loops keep the turn they are
+// written with where the compiler would unroll them further or peel them for
+// every count below the threshold: on a key that costs more than it saves.
 #include "plovikutils.h"
 
 #include <array>
@@ -15,22 +13,14 @@
 #include <cstring>
 
 #include "hash_common.h"
+#include "tuning.h"
 
 namespace {
 
 using plovikutils::detail::byte;
 using plovikutils::detail::hash_mask;
 
-// DEK's blocks start at the first length from which they are no dearer at
-// any length than the steps. On the device that is read off its instruction
-// counts; an out-of-order host overlaps a block's independent rotations and
-// takes them from the first block on (bench_hash: 1.3x to 1.8x the steps at
-// 8 to 32 bytes).
-#if defined(__powerpc__)
-constexpr uint32_t dek_blocks_from = 48;  // 197 against 205 at 48 bytes, 203 against 201 at 47
-#else
-constexpr uint32_t dek_blocks_from = 8;
-#endif
+using plovikutils::detail::tuning::dek_blocks_from;
 
 // The DEK step h = rotl(h, 5) ^ c is linear over XOR and rotations add up,
 // so eight bytes become rotl(h, 40) ^ rotl(c0, 35) ^ ... ^ c7: one rotate on
@@ -46,6 +36,26 @@ uint32_t dek_eights(uint32_t h, const byte *p, uint32_t n) {
     }
     for (; n != 0; --n) {
         h = std::rotl(h, 5) ^ *p++;
+    }
+    return h;
+}
+
+// DEK two bytes a turn over n > 0 bytes: h = rotl(h, 10) ^ (c0 << 5) ^ c1
+// (a byte turned by 5 stays whole). One rotate on the chain that carries h
+// per two bytes, and both loads before their use, for fewer instructions than
+// one byte a turn; the pairs are laid out as those of mul_add_steps.
+uint32_t dek_steps(uint32_t h, const byte *p, uint32_t n) {
+    if (n % 2 != 0) {
+        h = std::rotl(h, 5) ^ p[0];
+    } else {
+        h = std::rotl(h, 10) ^ ((uint32_t{p[0]} << 5) ^ p[1]);
+        ++p;
+    }
+#pragma GCC unroll 1
+    for (uint32_t pairs = (n - 1) / 2; pairs != 0; --pairs) {
+        const uint32_t first = p[1];
+        p += 2;
+        h = std::rotl(h, 10) ^ ((first << 5) ^ *p);
     }
     return h;
 }
@@ -136,11 +146,7 @@ uint32_t dek_hash(const void *data, uint32_t length) {
     }
     uint32_t h = length;
     if (length < dek_blocks_from) {
-#pragma GCC unroll 1
-        for (; length != 0; --length) {
-            h = std::rotl(h, 5) ^ *p++;
-        }
-        return h & hash_mask;
+        return dek_steps(h, p, length) & hash_mask;
     }
     return dek_blocks(h, p, length) & hash_mask;
 }

@@ -5,11 +5,10 @@
 // eight bytes per step: k steps of h = h * m + c are h * m^k plus the bytes
 // times fixed powers of m, all wrapping modulo 2^32 exactly as the steps do,
 // so the result depends on neither the host's word size nor its byte order.
-// On the device, where the blocks start is read off its instruction counts
-// (cmake --workflow --preset device-cost, counts per call for the blocks
-// against the steps): below it the constants a block needs cost more than
-// the steps it saves. Other processors take them from the first block on.
-// The blocks are out of line, so the steps pay for none of their registers.
+// Where the blocks start depends on the core the build is tuned for
+// (tuning.h): below it the constants a block needs cost more than the steps
+// they save. The blocks are out of line, so the steps pay for none of their
+// registers.
 #include "plovikutils.h"
 
 #include <array>
@@ -17,6 +16,7 @@
 
 #include "byte_order.h"
 #include "hash_common.h"
+#include "tuning.h"
 
 namespace {
 
@@ -74,10 +74,33 @@ template <uint32_t M>
     return h;
 }
 
+// h = h * M + c over the n > 0 bytes at p, two a turn: h * M^2 + (c0 * M +
+// c1) puts one multiply on the chain that carries h per two bytes instead of
+// two, and both loads of a turn come before their use, so an in-order core
+// does not wait on each byte. The first byte, or the first two, go in before
+// the loop, where h is still the constant it starts from; the pairs left are
+// (n - 1) / 2 either way. Each pair runs from the byte before it, so that
+// its second load also moves the pointer on: seven instructions a pair where
+// the plain loop, unrolled, takes eight.
+template <uint32_t M>
+inline uint32_t mul_add_steps(uint32_t h, const byte *p, uint32_t n) {
+    if (n % 2 != 0) {
+        h = h * M + p[0];
+    } else {
+        h = h * powers<M>[2] + (p[0] * M + p[1]);
+        ++p;
+    }
+#pragma GCC unroll 1
+    for (uint32_t pairs = (n - 1) / 2; pairs != 0; --pairs) {
+        const uint32_t first = p[1];
+        p += 2;
+        h = h * powers<M>[2] + (first * M + *p);
+    }
+    return h;
+}
+
 // The frame of BKDR, SDBM and DJB: h from its initial value, h = h * M + c
-// for each byte; from BlocksFrom bytes on, the blocks. The steps are kept to
-// one byte a turn: the compiler's unrolled loop, with its test for an odd
-// count, costs more on a key than it saves.
+// for each byte; from BlocksFrom bytes on, the blocks.
 template <uint32_t M, uint32_t BlocksFrom>
 inline uint32_t mul_add_hash(uint32_t h, const void *data, uint32_t length) {
     const byte *p = static_cast<const byte *>(data);
@@ -85,34 +108,15 @@ inline uint32_t mul_add_hash(uint32_t h, const void *data, uint32_t length) {
         return h;
     }
     if (length < BlocksFrom) {
-#pragma GCC unroll 1
-        for (; length != 0; --length) {
-            h = h * M + *p++;
-        }
-        return h & hash_mask;
+        return mul_add_steps<M>(h, p, length) & hash_mask;
     }
     return mul_add_blocks<M>(h, p, length) & hash_mask;
 }
 
-// Where the blocks start, each at the first length from which they are no
-// dearer at any length. On the device they are read off its instruction
-// counts; an out-of-order host overlaps a block's independent products and
-// takes them from the first block on.
-#if defined(__powerpc__)
-constexpr uint32_t bkdr_blocks_from = 32;  // 135 against 142 at 32 bytes, 146 against 138 at 31
-constexpr uint32_t djb_blocks_from = 32;   // the same counts as BKDR's
-// 65599 is too wide for a multiply by an immediate: seven more constants.
-constexpr uint32_t sdbm_blocks_from = 88;  // 357 against 368 at 88 bytes, 366 against 364 at 87
-// Eight running products to carry from block to block.
-constexpr uint32_t rs_blocks_from = 168;  // 839 against 858 at 168 bytes, 855 against 853 at 167
-#else
-// bench_hash: 1.4x to 2.3x the steps at 8 to 32 bytes for BKDR, SDBM and
-// DJB; 1.0x at 8 and 1.2x to 2.3x at 12 to 32 bytes for RS.
-constexpr uint32_t bkdr_blocks_from = 8;
-constexpr uint32_t djb_blocks_from = 8;
-constexpr uint32_t sdbm_blocks_from = 8;
-constexpr uint32_t rs_blocks_from = 8;
-#endif
+using plovikutils::detail::tuning::bkdr_blocks_from;
+using plovikutils::detail::tuning::djb_blocks_from;
+using plovikutils::detail::tuning::rs_blocks_from;
+using plovikutils::detail::tuning::sdbm_blocks_from;
 
 constexpr uint32_t rs_a0 = 63689u;
 constexpr uint32_t rs_b = 378551u;
@@ -159,7 +163,7 @@ constexpr std::array<uint32_t, 9> rs_growth = [] {
 constexpr uint32_t rs_b7_inverse = inverse_mod32(pow_mod32(rs_b, 7));
 static_assert(rs_b7_inverse * pow_mod32(rs_b, 7) == 1u);
 
-// RS over n >= 8 bytes from position 0: blocks of eight, then the steps.
+// RS over n bytes from position 0: blocks of eight, then the steps.
 [[gnu::noinline]] uint32_t rs_blocks(const byte *p, uint32_t n) {
     std::array<uint32_t, 9> s = rs_first_products;
     uint32_t h = 0;
@@ -180,6 +184,21 @@ static_assert(rs_b7_inverse * pow_mod32(rs_b, 7) == 1u);
     return h;
 }
 
+// RS one byte a turn over n > 0 bytes: the multipliers a pair of bytes would
+// need are four constants to set up, against the two here, which a key does
+// not win back in instructions. The first byte is h itself (h starts at 0),
+// so a one-byte key runs no loop.
+uint32_t rs_steps(const byte *p, uint32_t n) {
+    uint32_t h = *p++;
+    uint32_t a = rs_a0 * rs_b;
+#pragma GCC unroll 1
+    for (--n; n != 0; --n) {
+        h = h * a + *p++;
+        a *= rs_b;
+    }
+    return h;
+}
+
 }  // namespace
 
 extern "C" {
@@ -191,14 +210,7 @@ uint32_t rs_hash(const void *data, uint32_t length) {
         return 0;
     }
     if (length < rs_blocks_from) {
-        uint32_t h = 0;
-        uint32_t a = rs_a0;
-#pragma GCC unroll 1
-        for (; length != 0; --length) {
-            h = h * a + *p++;
-            a *= rs_b;
-        }
-        return h & hash_mask;
+        return rs_steps(p, length) & hash_mask;
     }
     return rs_blocks(p, length) & hash_mask;
 }

@@ -13,6 +13,7 @@
 #include "cases/hash_cases.h"
 #include "plovikutils.h"
 #include "reference/hashes.h"
+#include "tuning.h"
 
 namespace {
 
@@ -113,6 +114,51 @@ INSTANTIATE_TEST_SUITE_P(All, Hash, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<HashCase> &info) {
                              return std::string(info.param.name);
                          });
+
+// Where each hash leaves its steps for its blocks, for the core this build
+// is tuned for: the lengths on both sides of it and at it, at every
+// alignment, in the three byte mixes of the test above (which covers these
+// too while they are short; this one holds wherever a value is set).
+TEST(Hash, MatchesByteAtATimeAroundWhereBlocksStart) {
+    namespace tuning = plovikutils::detail::tuning;
+    struct Threshold {
+        const char *name;
+        HashFn fn;
+        HashFn ref;
+        uint32_t blocks_from;
+    };
+    const Threshold thresholds[] = {
+        {"bkdr", bkdr_hash, reference::bkdr_hash, tuning::bkdr_blocks_from},
+        {"djb", djb_hash, reference::djb_hash, tuning::djb_blocks_from},
+        {"sdbm", sdbm_hash, reference::sdbm_hash, tuning::sdbm_blocks_from},
+        {"rs", rs_hash, reference::rs_hash, tuning::rs_blocks_from},
+        {"dek", dek_hash, reference::dek_hash, tuning::dek_blocks_from},
+    };
+    std::mt19937 rng(23u);
+    for (const Threshold &t : thresholds) {
+        if (t.blocks_from == tuning::never) {
+            continue;
+        }
+        for (uint32_t len = t.blocks_from == 0 ? 0 : t.blocks_from - 1; len <= t.blocks_from + 1;
+             ++len) {
+            for (int mix = 0; mix < 3; ++mix) {
+                for (uint32_t offset = 0; offset < 8; ++offset) {
+                    std::vector<unsigned char> block(offset + len);
+                    for (auto &b : block) {
+                        const uint32_t r = rng();
+                        b = mix == 0   ? static_cast<unsigned char>(r)
+                            : mix == 1 ? static_cast<unsigned char>((r & 1u) != 0 ? 0 : 0x80u | r)
+                                       : 0xFF;
+                    }
+                    const unsigned char *data = block.data() + offset;
+                    ASSERT_EQ(t.fn(data, len), t.ref(data, len))
+                        << t.name << " blocks from " << t.blocks_from << ", length " << len
+                        << " mix " << mix << " offset " << offset;
+                }
+            }
+        }
+    }
+}
 
 // PJW and ELF are two writings of one function: equal on every input, and
 // their state never leaves the low 28 bits.
