@@ -101,10 +101,10 @@ Step tagged(uint32_t tag, std::string value, uint32_t value_length, const char *
     return {Step::Kind::tagged, format, tag, std::move(value), value_length};
 }
 Step print(const char *format) {
-    return {Step::Kind::print, format};
+    return {Step::Kind::print, format, 0, "", 0};
 }
 Step send() {
-    return {Step::Kind::send};
+    return {Step::Kind::send, "", 0, "", 0};
 }
 
 // A record's text, as cmd_prt_arg_make reads it: 8 digits and the zero byte.
