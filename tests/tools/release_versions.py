@@ -10,7 +10,8 @@ library is read by what stands around it:
   recipe's name, Buildroot's and OpenWrt's version lines) must give the
   current version;
 - a line of the symbols file, quoted (name@node version), must be one the
-  symbols file has, unless it shows a release still to come;
+  symbols file has, unless it shows a release not recorded yet (an example
+  of a line to add);
 - a mention of an earlier release ("release 1.0.0", "came with 1.1.0", ...)
   must name a release of abi/released.list or the current one;
 - another program's version ("musl 1.2.0") is not this library's;
@@ -77,6 +78,7 @@ def documents(source_dir):
 def check_documents(source_dir, version, record, symbols_lines):
     current = parse(version)
     ours = set(record.releases) | {current}
+    shipped = record.releases[-1] if record.releases else (0, 0, 0)
     failures = []
     for path in documents(source_dir):
         shown = os.path.relpath(path, source_dir)
@@ -96,7 +98,8 @@ def check_documents(source_dir, version, record, symbols_lines):
         for m in SYMBOLS_LINE.finditer(text):
             claimed.add(m.start(2))
             quoted = f"{m.group(1)} {m.group(2)}"
-            if parse(m.group(2)) <= current and quoted not in symbols_lines:
+            # A line of a release still to come is an example of the form.
+            if parse(m.group(2)) <= shipped and quoted not in symbols_lines:
                 failures.append(f'{where(m.start(2))}: "{quoted}" is no line of '
                                 "debian/libplovikutils1.symbols: quote it as the file has it.")
         for m in HISTORY.finditer(text):
