@@ -137,8 +137,9 @@ def main():
         failures.append(f'debian/changelog: cannot read the top line "{top.rstrip()}".')
     elif m.group(1) != version:
         failures.append(f"debian/changelog's top entry is {m.group(1)}, project(... VERSION ...) "
-                        f"is {version}: add an entry for {version} at the top with dch -v "
-                        f"{version} (or set the version in CMakeLists.txt).")
+                        f"is {version}: add an entry for {version} at the top of "
+                        f"debian/changelog (dch -v {version} of devscripts writes one), or set "
+                        "the version in CMakeLists.txt.")
 
     if a.library:
         dynamic = subprocess.run([a.readelf, "-d", "--wide", a.library], check=True,
