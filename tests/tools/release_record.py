@@ -37,6 +37,11 @@ def main():
                  "in CMakeLists.txt for a new release")
     if record.releases and version < record.releases[-1]:
         sys.exit(f"{record_path} has a later release than {text}")
+    with open(f"{SOURCE_DIR}/debian/changelog", encoding="utf-8") as f:
+        top = f.readline()
+    if not top.startswith(f"libplovikutils ({text})"):
+        sys.exit(f"debian/changelog's top entry is not {text}: add the release's entry first "
+                 "(python3 tests/tools/release_versions.py --source-dir . checks the rest)")
     lines = [f"release {text}"]
     for node in exports.nodes:
         if node in record.entries_of:
