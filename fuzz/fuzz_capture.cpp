@@ -69,19 +69,28 @@ std::string dump_to_stdout(const capture_buf *buf) {
     return text;
 }
 
-std::string dump_to_service(const capture_buf *buf) {
+// What print(&ctx) makes the print service write, ctx a context of the
+// service open on a stream in memory.
+template <class Print>
+std::string print_to_service(Print print) {
     char *mem = nullptr;
     size_t mem_size = 0;
     FILE *stream = open_memstream(&mem, &mem_size);
     FUZZ_CHECK(stream != nullptr);
     cmd_prt_ctx ctx;
     FUZZ_CHECK(cmd_prt_ctx_open(&ctx, stream) == 0);
-    capture_dump_be(&ctx, buf, CMD_PRT_TAG_U32_DEC, CMD_PRT_TAG_U32_DEC, CMD_PRT_TAG_TEXT);
+    print(&ctx);
     cmd_prt_ctx_close(&ctx);
     std::fclose(stream);
     std::string text(mem, mem_size);
     std::free(mem);
     return text;
+}
+
+std::string dump_to_service(const capture_buf *buf) {
+    return print_to_service([buf](cmd_prt_ctx *ctx) {
+        capture_dump_be(ctx, buf, CMD_PRT_TAG_U32_DEC, CMD_PRT_TAG_U32_DEC, CMD_PRT_TAG_TEXT);
+    });
 }
 
 // print_tag on its own: one tagged value in place of the "%s" of its format.
@@ -94,21 +103,14 @@ void check_print_tag(const std::vector<uint8_t> &text, uint32_t number, bool to_
     size_t shown = 0;
     while (value[shown] != 0 && (to_zero || shown < text.size())) ++shown;
 
-    char *mem = nullptr;
-    size_t mem_size = 0;
-    FILE *stream = open_memstream(&mem, &mem_size);
-    FUZZ_CHECK(stream != nullptr);
-    cmd_prt_ctx ctx;
-    FUZZ_CHECK(cmd_prt_ctx_open(&ctx, stream) == 0);
-    print_tag(&ctx, "<%s>", CMD_PRT_TAG_TEXT, value.data(), value_length);
-    print_tag(&ctx, " %s\n", CMD_PRT_TAG_U32_DEC, &number, 0);
-    cmd_prt_send(&ctx);
-    cmd_prt_ctx_close(&ctx);
-    std::fclose(stream);
+    std::string printed = print_to_service([&](cmd_prt_ctx *ctx) {
+        print_tag(ctx, "<%s>", CMD_PRT_TAG_TEXT, value.data(), value_length);
+        print_tag(ctx, " %s\n", CMD_PRT_TAG_U32_DEC, &number, 0);
+        cmd_prt_send(ctx);
+    });
     std::string want = "<" + std::string(value.begin(), value.begin() + static_cast<long>(shown)) +
                        "> " + std::to_string(number) + "\n";
-    FUZZ_CHECK(std::string(mem, mem_size) == want);
-    std::free(mem);
+    FUZZ_CHECK(printed == want);
 }
 
 void check_dumps(const capture_buf *buf, const Model &m) {

@@ -7,14 +7,29 @@
 # version nodes, oldest first), <prefix>_NAMES_<node> (the names of a node),
 # <prefix>_NODE_<name>, and <prefix>_SIZE_<name> (empty for a function).
 # A node is named PLOVIKUTILS_<major>.<minor> after the release that brought
-# its names, so the nodes must rise, and none may be empty.
+# its names, so the nodes must rise, and none may be empty. Only blank lines
+# and lines starting with "#" are skipped: anything else that is not a node
+# or a name, an indented name included, stops the build, since a skipped
+# name would be neither exported nor checked.
 function(plovikutils_read_exports file prefix)
-  file(STRINGS ${file} lines REGEX "^[A-Za-z_[]")
+  # Comments go first, as a ";" in one would split it into list items. A ";"
+  # elsewhere would split a line into items that each look well formed.
+  file(STRINGS ${file} lines REGEX "^[^#]")
+  foreach(line IN LISTS lines)
+    if(line MATCHES ";")
+      message(FATAL_ERROR "${file}: cannot read the line \"${line}\": it holds \";\" (an "
+                          "unclosed \"[\" makes one of the lines after it), write one name to "
+                          "a line")
+    endif()
+  endforeach()
   set(names "")
   set(nodes "")
   set(node "")
   set(node_version "")
   foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*$")
+      continue()
+    endif()
     if(line MATCHES "^\\[(PLOVIKUTILS_([0-9]+)\\.([0-9]+))\\][ \t]*$")
       if(node AND "${${prefix}_NAMES_${node}}" STREQUAL "")
         message(FATAL_ERROR "${file}: the node ${node} has no names")
@@ -30,7 +45,9 @@ function(plovikutils_read_exports file prefix)
       continue()
     endif()
     if(NOT line MATCHES "^([A-Za-z_][A-Za-z0-9_]*)[ \t]*([0-9]*)[ \t]*$")
-      message(FATAL_ERROR "${file}: cannot read the line \"${line}\"")
+      message(FATAL_ERROR "${file}: cannot read the line \"${line}\": a line is a node "
+                          "[PLOVIKUTILS_<major>.<minor>] or a name with its size if it is an "
+                          "object, from the first column, or a comment starting with #")
     endif()
     set(name ${CMAKE_MATCH_1})
     if(NOT node)

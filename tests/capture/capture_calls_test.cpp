@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -85,6 +86,32 @@ struct FreeBlock {
 };
 using Buffer = std::unique_ptr<capture_buf, FreeBlock>;
 
+// One step of the calls a dump makes: a tagged value (cmd_prt_arg_make, then
+// the cmd_prt that passes the record it filled), a plain cmd_prt, or the
+// closing send.
+struct Step {
+    enum class Kind { tagged, print, send } kind;
+    const char *format = "";
+    uint32_t tag = 0;
+    std::string value;
+    uint32_t value_length = 0;
+};
+
+Step tagged(uint32_t tag, std::string value, uint32_t value_length, const char *format) {
+    return {Step::Kind::tagged, format, tag, std::move(value), value_length};
+}
+Step print(const char *format) {
+    return {Step::Kind::print, format, 0, "", 0};
+}
+Step send() {
+    return {Step::Kind::send, "", 0, "", 0};
+}
+
+// A record's text, as cmd_prt_arg_make reads it: 8 digits and the zero byte.
+std::string text(const char (&digits)[9]) {
+    return {digits, 9};
+}
+
 class DumpCalls : public ::testing::Test {
 protected:
     void SetUp() override { calls.clear(); }
@@ -111,6 +138,25 @@ protected:
         EXPECT_EQ(calls[i].context, context);
         EXPECT_EQ(calls[i].format, format);
     }
+    // Checks that the calls are these steps, in this order, and no others.
+    void expect_steps(const std::vector<Step> &steps) {
+        size_t count = 0;
+        for (const Step &step : steps) {
+            count += step.kind == Step::Kind::tagged ? 2 : 1;
+        }
+        ASSERT_EQ(calls.size(), count);
+        size_t i = 0;
+        for (const Step &step : steps) {
+            switch (step.kind) {
+            case Step::Kind::tagged:
+                expect_tagged(i, step.tag, step.value, step.value_length, step.format);
+                i += 2;
+                break;
+            case Step::Kind::print: expect_print(i++, step.format); break;
+            case Step::Kind::send: expect_send(i++); break;
+            }
+        }
+    }
     void expect_send(size_t i) {
         SCOPED_TRACE(i);
         ASSERT_LT(i, calls.size());
@@ -129,23 +175,23 @@ TEST_F(DumpCalls, OneRecordMakesThirteenCalls) {
     dump(b.get());
 
     ASSERT_EQ(calls.size(), 13u);
-    expect_tagged(0, type_tag, "1", 0, "\nTYPE %s");
-    expect_tagged(2, length_tag, "6", 0, " LENGTH %s\n");
-    expect_print(4, "\n");
-    expect_tagged(5, text_tag, std::string("01020304\0", 9), 8, "%s");
-    expect_print(7, " ");
-    expect_tagged(8, text_tag, std::string("05060000\0", 9), 8, "%s");
-    expect_print(10, "\n");
-    expect_print(11, "\n");
-    expect_send(12);
+    expect_steps({
+        tagged(type_tag, "1", 0, "\nTYPE %s"),
+        tagged(length_tag, "6", 0, " LENGTH %s\n"),
+        print("\n"),
+        tagged(text_tag, text("01020304"), 8, "%s"),
+        print(" "),
+        tagged(text_tag, text("05060000"), 8, "%s"),
+        print("\n"),
+        print("\n"),
+        send(),
+    });
 }
 
 TEST_F(DumpCalls, EmptyBufferPrintsNewlineAndSends) {
     Buffer b(capture_init(16));
     dump(b.get());
-    ASSERT_EQ(calls.size(), 2u);
-    expect_print(0, "\n");
-    expect_send(1);
+    expect_steps({print("\n"), send()});
 }
 
 TEST_F(DumpCalls, ZeroLengthRecordsMakeNoCall) {
@@ -155,14 +201,15 @@ TEST_F(DumpCalls, ZeroLengthRecordsMakeNoCall) {
     capture(b.get(), &byte, 5, 1);
     capture(b.get(), &byte, 6, 0);
     dump(b.get());
-    ASSERT_EQ(calls.size(), 10u);
-    expect_tagged(0, type_tag, "5", 0, "\nTYPE %s");
-    expect_tagged(2, length_tag, "1", 0, " LENGTH %s\n");
-    expect_print(4, "\n");
-    expect_tagged(5, text_tag, std::string("ff000000\0", 9), 8, "%s");
-    expect_print(7, "\n");
-    expect_print(8, "\n");
-    expect_send(9);
+    expect_steps({
+        tagged(type_tag, "5", 0, "\nTYPE %s"),
+        tagged(length_tag, "1", 0, " LENGTH %s\n"),
+        print("\n"),
+        tagged(text_tag, text("ff000000"), 8, "%s"),
+        print("\n"),
+        print("\n"),
+        send(),
+    });
 }
 
 TEST_F(DumpCalls, SeparatorsOfAFiveGroupRecord) {
@@ -177,7 +224,7 @@ TEST_F(DumpCalls, SeparatorsOfAFiveGroupRecord) {
     const char *separators[] = {"\n", " ", " ", " ", "\n"};
     for (size_t k = 0; k < 5; ++k) {
         expect_print(4 + 3 * k, separators[k]);
-        expect_tagged(5 + 3 * k, text_tag, std::string("00000000\0", 9), 8, "%s");
+        expect_tagged(5 + 3 * k, text_tag, text("00000000"), 8, "%s");
     }
     expect_print(19, "\n");
     expect_print(20, "\n");

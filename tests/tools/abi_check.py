@@ -8,7 +8,8 @@ against the committed baselines.
 abidiff's exit status is a bit field: 1 error, 2 usage error, 4 the ABI
 changed, 8 the change is incompatible. Any set bit fails: a changed return
 type or a smaller object sets only the change bit, and an added name fails
-too until the baselines are regenerated (README, "Changing the interface")."""
+too until the baselines are regenerated (CONTRIBUTING.md, "Changing the
+interface")."""
 
 import argparse
 import subprocess
@@ -44,9 +45,10 @@ def main():
             meaning = ", ".join(text for bit, text in BITS if status & bit)
             failures.append(f"abidiff {baseline} {built} exited with {status} ({meaning}).")
     if failures:
-        sys.exit("\n".join(failures) + "\nIf the change is deliberate and allowed (README, "
-                 "\"Changing the interface\"), regenerate the baselines with: "
-                 "python3 tests/tools/abi_update.py")
+        sys.exit("\n".join(failures) + "\nIf the change is deliberate and allowed "
+                 "(CONTRIBUTING.md, section \"Changing the interface\"), regenerate the "
+                 "baselines with: python3 tests/tools/abi_update.py (a node that a release "
+                 "shipped keeps its names: abi/released.list records them)")
 
 
 if __name__ == "__main__":

@@ -3,7 +3,7 @@
 and abi/<target>-types.abi (every public type), for the host (x86-64, gcc)
 and for the device (32-bit PowerPC, Debian's cross gcc), each from a fresh
 build of the library under build/abi-update/. Only for a deliberate
-interface change: README, "Changing the interface".
+interface change: CONTRIBUTING.md, "Changing the interface".
   python3 tests/tools/abi_update.py [x86_64] [ppc32]   (both by default)
 Needs abigail-tools, cmake, gcc/g++ and g++-powerpc-linux-gnu."""
 

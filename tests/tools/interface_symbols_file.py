@@ -1,28 +1,39 @@
 #!/usr/bin/env python3
 """The Debian symbols file lists exactly the names of the export list, each
 with its version node as dpkg-gensymbols writes it (name@node), and the
-linker's marker of each node (node@node); each with the release that brought
-its node as the version (PLOVIKUTILS_1.1: 1.1.0). On a difference it prints
-the lines to add and the entries to take out.
-  interface_symbols_file.py --exports <exports.list> --symbols <libplovikutils1.symbols>"""
+linker's marker of each node (node@node); each with the first release that
+shipped its node as the version: a program linked against name@node needs a
+library that defines the node. That is the release abi/released.list
+records the node under (1.2.0 for PLOVIKUTILS_1.0 and PLOVIKUTILS_1.1,
+since 1.0.0 and 1.1.0 had no version nodes), and for a node not released
+yet the release it is named after (PLOVIKUTILS_1.3: 1.3.0). On a difference
+it prints the lines to add and the entries to take out.
+  interface_symbols_file.py --exports <exports.list> --record <released.list>
+      --symbols <libplovikutils1.symbols>"""
 
 import argparse
 import re
 
 import elfsyms
+import released_list
 import symbol_list
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exports", required=True)
+    parser.add_argument("--record", required=True)
     parser.add_argument("--symbols", required=True)
     args = parser.parse_args()
     listed = symbol_list.read(args.exports)
+    record = released_list.read(args.record)
 
     wanted = []
     for node in listed.nodes:
-        release = node.removeprefix("PLOVIKUTILS_") + ".0"
+        if node in record.release_of:
+            release = released_list.version_text(record.release_of[node])
+        else:
+            release = node.removeprefix("PLOVIKUTILS_") + ".0"
         wanted += [f"{name}@{node} {release}" for name in [node] + listed.names_of[node]]
 
     entries = []

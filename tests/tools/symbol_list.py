@@ -6,8 +6,10 @@ the rules below, and a file that breaks them stops both.
 
 A line is a version node "[PLOVIKUTILS_<major>.<minor>]", or a name with the
 size in bytes of a data object (none for a function). Nodes rise with the
-release that brought their names, and none is empty. Lines that do not
-start with a letter, "_" or "[" (comments, blank lines) are skipped.
+release that brought their names, and none is empty. Only blank lines and
+lines starting with "#" are skipped: any other line, an indented name
+included, is an error, since a skipped name would be neither exported nor
+checked.
 """
 
 import re
@@ -53,8 +55,11 @@ def read(path):
     with open(path, encoding="utf-8") as f:
         lines = [line.rstrip("\n") for line in f]
     for line in lines:
-        if not re.match(r"^[A-Za-z_\[]", line):
+        if line.startswith("#") or not line.strip():
             continue
+        if ";" in line:
+            # The build's reader would split the line into list items.
+            raise ListError(f'{path}: the line "{line}" holds ";": write one name to a line')
         m = NODE.match(line)
         if m:
             if node and not exports.names_of[node]:
@@ -70,7 +75,9 @@ def read(path):
             continue
         m = ENTRY.match(line)
         if not m:
-            raise ListError(f'{path}: cannot read the line "{line}"')
+            raise ListError(f'{path}: cannot read the line "{line}": a line is a node '
+                            '[PLOVIKUTILS_<major>.<minor>] or a name with its size if it is '
+                            'an object, from the first column, or a comment starting with #')
         name = m.group(1)
         if not node:
             raise ListError(f"{path}: {name} comes before the first version node")
