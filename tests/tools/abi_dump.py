@@ -1,6 +1,7 @@
 """Writes the ABI of the library and of the public types with abidw; the
 test abi.baseline (abi_check.py) and the regeneration of the baselines
-(abi_update.py) both come through here, so they are always made the same way.
+(tools/abi_update.py) both come through here, so they are always made the
+same way.
 
 The library is built alone in a fresh <binary dir>/library, optimised as
 shipped, with debug information and without sanitizers (their runtime
