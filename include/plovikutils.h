@@ -4,6 +4,8 @@
  * One C interface for C99 and later and for C++. Every name below is a plain
  * C symbol of libplovikutils.so.1; names, parameter orders, structure layouts
  * and the sizes of the exported objects are the library's stable interface.
+ * After the shared address types, each section below is one family of
+ * functions, with a manual page of its own (plovikutils(3) lists them).
  *
  * Shared state: the text pools and their counters. Their functions are called
  * from one thread at a time (or under the caller's own lock); their _r forms

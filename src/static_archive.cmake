@@ -1,20 +1,20 @@
-# libplovikutils.a: the same families as the shared object, for programs
-# linked statically. An archive has no version script, so each family is
+# libplovikutils.a: the same subsystems as the shared object, for programs
+# linked statically. An archive has no version script, so each subsystem is
 # made one relocatable object that shows only what the shared object exports:
-# - its objects are linked into one (ld -r), so that the family's internal
-#   names are resolved inside it and a program pulls only the families whose
+# - its objects are linked into one (ld -r), so that the subsystem's internal
+#   names are resolved inside it and a program pulls only the subsystems whose
 #   names it uses;
 # - every hidden name is then made local (objcopy --localize-hidden), and
 #   every C++ name too, since the library exports C names only and the
 #   standard library's templates keep its default visibility: no internal
-#   name can clash with a program's or meet another family's;
+#   name can clash with a program's or meet another subsystem's;
 # - its COMDAT groups are dissolved (the .group sections removed), since a
-#   group's signature stays global: two families with the same inline
+#   group's signature stays global: two subsystems with the same inline
 #   function would otherwise lose one copy to the other at the link, and
-#   with it the local name that family's code calls;
+#   with it the local name that subsystem's code calls;
 # - the names the library itself calls through are made weak, so that a
 #   program's or a platform library's definition wins without a "multiple
-#   definition" error, and the family's own calls, which the compiler left as
+#   definition" error, and the subsystem's own calls, which the compiler left as
 #   calls through the name, reach it.
 # The objects are built a second time, with PLOVIKUTILS_STATIC_ARCHIVE=1,
 # for the code that must know it is not in a shared object (the list's
@@ -30,10 +30,10 @@ check_cxx_compiler_flag(-fno-gnu-unique PLOVIKUTILS_CXX_NO_GNU_UNIQUE)
 # exported functions goes to one of these.
 set(PLOVIKUTILS_REPLACEABLE sll_get_next capture_copy print_tag ipv6_addr_str)
 
-# plovikutils_add_static_objects(<family> <sources...>)
-# The archive's build of a family's sources, with everything the shared
+# plovikutils_add_static_objects(<subsystem> <sources...>)
+# The archive's build of a subsystem's sources, with everything the shared
 # object's build of them is given (read at generation, so options that the
-# family's folder adds after plovikutils_add_subsystem apply to both).
+# subsystem's folder adds after plovikutils_add_subsystem apply to both).
 function(plovikutils_add_static_objects name)
   set(shared_objects plovikutils_${name})
   set(objects plovikutils_static_${name})
@@ -59,8 +59,8 @@ function(plovikutils_add_static_objects name)
     EXPORT_COMPILE_COMMANDS OFF)
 endfunction()
 
-# plovikutils_add_static_archive(<families...>)
-# The family objects and the archive made of them, target plovikutils_static.
+# plovikutils_add_static_archive(<subsystems...>)
+# The subsystem objects and the archive made of them, target plovikutils_static.
 function(plovikutils_add_static_archive)
   if(NOT CMAKE_OBJCOPY)
     message(FATAL_ERROR "CMAKE_OBJCOPY is not set: libplovikutils.a needs objcopy "
@@ -70,27 +70,27 @@ function(plovikutils_add_static_archive)
   foreach(name IN LISTS PLOVIKUTILS_REPLACEABLE)
     list(APPEND weaken --weaken-symbol=${name})
   endforeach()
-  set(family_objects "")
-  foreach(family IN LISTS ARGN)
-    set(objects plovikutils_static_${family})
-    set(linked ${CMAKE_CURRENT_BINARY_DIR}/static/${family}.linked.o)
-    set(family_object ${CMAKE_CURRENT_BINARY_DIR}/static/plovikutils_${family}.o)
+  set(subsystem_objects "")
+  foreach(subsystem IN LISTS ARGN)
+    set(objects plovikutils_static_${subsystem})
+    set(linked ${CMAKE_CURRENT_BINARY_DIR}/static/${subsystem}.linked.o)
+    set(subsystem_object ${CMAKE_CURRENT_BINARY_DIR}/static/plovikutils_${subsystem}.o)
     # The compiler driver runs the linker that matches its target; -r takes
     # neither start files nor libraries.
-    add_custom_command(OUTPUT ${family_object}
+    add_custom_command(OUTPUT ${subsystem_object}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/static
       COMMAND ${CMAKE_CXX_COMPILER} -r -nostdlib -o ${linked} $<TARGET_OBJECTS:${objects}>
       COMMAND ${CMAKE_OBJCOPY} --remove-section=.group --localize-hidden
-              --wildcard --localize-symbol=_Z* ${weaken} ${linked} ${family_object}
+              --wildcard --localize-symbol=_Z* ${weaken} ${linked} ${subsystem_object}
       DEPENDS ${objects} $<TARGET_OBJECTS:${objects}>
-      COMMENT "Making the archive's ${family} object"
+      COMMENT "Making the archive's ${subsystem} object"
       COMMAND_EXPAND_LISTS VERBATIM)
-    list(APPEND family_objects ${family_object})
-    # The interface tests inspect the family objects as well.
-    set_property(GLOBAL APPEND PROPERTY PLOVIKUTILS_STATIC_FAMILY_OBJECTS ${family_object})
+    list(APPEND subsystem_objects ${subsystem_object})
+    # The interface tests inspect the subsystem objects as well.
+    set_property(GLOBAL APPEND PROPERTY PLOVIKUTILS_STATIC_SUBSYSTEM_OBJECTS ${subsystem_object})
   endforeach()
 
-  add_library(plovikutils_static STATIC ${family_objects})
+  add_library(plovikutils_static STATIC ${subsystem_objects})
   add_library(plovikutils::plovikutils_static ALIAS plovikutils_static)
   set_target_properties(plovikutils_static PROPERTIES
     OUTPUT_NAME plovikutils

@@ -1,4 +1,4 @@
-// Big-endian loads and stores shared by the families that read addresses,
+// Big-endian loads and stores shared by the subsystems that read addresses,
 // masks and record data as words. One definition for the whole library: an
 // inline function defined twice with different bodies is one the linker may
 // pick either copy of.

@@ -47,8 +47,8 @@ def main():
     if failures:
         sys.exit("\n".join(failures) + "\nIf the change is deliberate and allowed "
                  "(CONTRIBUTING.md, section \"Changing the interface\"), regenerate the "
-                 "baselines with: python3 tests/tools/abi_update.py (a node that a release "
-                 "shipped keeps its names: abi/released.list records them)")
+                 "baselines with: python3 tools/abi_update.py (a node that a release "
+                 "shipped keeps its names: tests/abi/released.list records them)")
 
 
 if __name__ == "__main__":

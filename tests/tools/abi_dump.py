@@ -1,10 +1,11 @@
 """Writes the ABI of the library and of the public types with abidw; the
 test abi.baseline (abi_check.py) and the regeneration of the baselines
-(abi_update.py) both come through here, so they are always made the same way.
+(tools/abi_update.py) both come through here, so they are always made the
+same way.
 
 The library is built alone in a fresh <binary dir>/library, optimised as
 shipped, with debug information and without sanitizers (their runtime
-references would show up as interface); then abi/types (every type of the
+references would show up as interface); then tests/abi/types (every type of the
 public header, also those no exported function passes) in <binary dir>/types.
 
 The written files must not depend on where the tree is checked out: source
@@ -67,6 +68,6 @@ def dump(cmake, abidw, source_dir, binary_dir, output, types_output, toolchain_f
         "-DPLOVIKUTILS_SANITIZE_THREAD=OFF"], env)
     _write(abidw, f"{binary_dir}/library/src", "libplovikutils", output)
 
-    _build(cmake, f"{source_dir}/abi/types", f"{binary_dir}/types", "plovikutils_public_types",
+    _build(cmake, f"{source_dir}/tests/abi/types", f"{binary_dir}/types", "plovikutils_public_types",
            common + [f"-DPLOVIKUTILS_HEADER={source_dir}/include/plovikutils.h"], env)
     _write(abidw, f"{binary_dir}/types", "libplovikutils_public_types", types_output)

@@ -7,7 +7,7 @@ name make every caller of the dropped one run the kept one instead.
   interface_one_definition.py --readelf <readelf> --nm <nm>
       --objects <file of "subsystem=object" lines> --source-dir <project root>
 A name of the library's own sources fails when its definitions stand in two
-places, or when two subsystems carry it at all: a helper that two families
+places, or when two subsystems carry it at all: a helper that two subsystems
 share belongs in src/common/, whose names are the only ones allowed in more
 than one subsystem. Where each name is declared comes from the objects'
 debug information, so the check reads a Debug build, where every inline

@@ -3,7 +3,7 @@
 with its version node as dpkg-gensymbols writes it (name@node), and the
 linker's marker of each node (node@node); each with the first release that
 shipped its node as the version: a program linked against name@node needs a
-library that defines the node. That is the release abi/released.list
+library that defines the node. That is the release tests/abi/released.list
 records the node under (1.2.0 for PLOVIKUTILS_1.0 and PLOVIKUTILS_1.1,
 since 1.0.0 and 1.1.0 had no version nodes), and for a node not released
 yet the release it is named after (PLOVIKUTILS_1.3: 1.3.0). On a difference

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """A node that a release has shipped never gains or loses a name: each node of
-abi/released.list is in src/exports.list with the same names, sizes and
+tests/abi/released.list is in src/exports.list with the same names, sizes and
 order, and the nodes of the list not recorded yet (those of the coming
 release, which may change freely) come after every recorded one.
   release_nodes_check.py --exports <exports.list> --record <released.list>"""

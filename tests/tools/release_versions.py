@@ -13,7 +13,7 @@ library is read by what stands around it:
   symbols file has, unless it shows a release not recorded yet (an example
   of a line to add);
 - a mention of an earlier release ("release 1.0.0", "came with 1.1.0", ...)
-  must name a release of abi/released.list or the current one;
+  must name a release of tests/abi/released.list or the current one;
 - another program's version ("musl 1.2.0") is not this library's;
 - any other mention of one of this library's versions is an error, since
   the check cannot tell whether it means the current one.
@@ -171,11 +171,11 @@ def main():
                         f"libplovikutils{major}.")
 
     try:
-        record = released_list.read(os.path.join(source_dir, "abi", "released.list"))
+        record = released_list.read(os.path.join(source_dir, "tests", "abi", "released.list"))
     except released_list.RecordError as e:
         sys.exit(str(e))
     if record.releases and parse(version) < record.releases[-1]:
-        failures.append(f"abi/released.list records release "
+        failures.append(f"tests/abi/released.list records release "
                         f"{released_list.version_text(record.releases[-1])}, later than "
                         f"project(... VERSION {version}).")
     failures += check_documents(source_dir, version, record, symbols_lines)

@@ -1,4 +1,4 @@
-"""Reads abi/released.list, the record of what each release shipped, for the
+"""Reads tests/abi/released.list, the record of what each release shipped, for the
 release checks.
 
 A line is "release <major>.<minor>.<patch>", a version node
@@ -6,7 +6,7 @@ A line is "release <major>.<minor>.<patch>", a version node
 node with its size in bytes if it is a data object, as src/exports.list had
 them then. Releases rise; a node belongs to the release above it. Blank
 lines and lines starting with "#" are skipped; any other line is an error.
-tests/tools/release_record.py writes the file at a release.
+tools/release_record.py writes the file at a release.
 """
 
 import re

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Regenerates the committed ABI baselines, abi/<target>.abi (the library)
-and abi/<target>-types.abi (every public type), for the host (x86-64, gcc)
+"""Regenerates the committed ABI baselines, tests/abi/<target>.abi (the library)
+and tests/abi/<target>-types.abi (every public type), for the host (x86-64, gcc)
 and for the device (32-bit PowerPC, Debian's cross gcc), each from a fresh
 build of the library under build/abi-update/. Only for a deliberate
 interface change: CONTRIBUTING.md, "Changing the interface".
-  python3 tests/tools/abi_update.py [x86_64] [ppc32]   (both by default)
+  python3 tools/abi_update.py [x86_64] [ppc32]   (both by default)
 Needs abigail-tools, cmake, gcc/g++ and g++-powerpc-linux-gnu."""
 
 import argparse
@@ -13,9 +13,11 @@ import platform
 import shutil
 import sys
 
-import abi_dump
-
-SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The readers and the dump are the checks' own: they stay beside them, in
+# tests/tools, so that the tool and the test read and write alike.
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "tools"))
+import abi_dump  # noqa: E402 (after the path it is found on)
 
 
 def tool(name):
@@ -43,9 +45,10 @@ def main():
             options = {"c_compiler": tool("gcc"), "cxx_compiler": tool("g++")}
         else:
             options = {"toolchain_file": f"{SOURCE_DIR}/cmake/powerpc-linux-gnu.cmake"}
-        print(f"abi/{target}.abi, abi/{target}-types.abi")
+        print(f"tests/abi/{target}.abi, tests/abi/{target}-types.abi")
         abi_dump.dump(cmake, abidw, SOURCE_DIR, f"{SOURCE_DIR}/build/abi-update/{target}",
-                      f"{SOURCE_DIR}/abi/{target}.abi", f"{SOURCE_DIR}/abi/{target}-types.abi",
+                      f"{SOURCE_DIR}/tests/abi/{target}.abi",
+                      f"{SOURCE_DIR}/tests/abi/{target}-types.abi",
                       **options)
 
 

@@ -1,20 +1,22 @@
 #!/usr/bin/env python3
-"""The maintainer's release step: records in abi/released.list the release
+"""The maintainer's release step: records in tests/abi/released.list the release
 that project(... VERSION ...) names, and every node of src/exports.list not
 recorded yet, with its names and sizes, as shipped by that release. From then
 on the test release.released_nodes_unchanged holds src/exports.list to the
 record. Run it once, when the release is made, and commit the record with the
 release's changelog entry:
-  python3 tests/tools/release_record.py"""
+  python3 tools/release_record.py"""
 
 import os
 import re
 import sys
 
-import released_list
-import symbol_list
-
-SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The readers and the dump are the checks' own: they stay beside them, in
+# tests/tools, so that the tool and the test read and write alike.
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "tools"))
+import released_list  # noqa: E402 (after the path it is found on)
+import symbol_list  # noqa: E402 (after the path it is found on)
 
 
 def project_version():
@@ -27,7 +29,7 @@ def project_version():
 
 
 def main():
-    record_path = f"{SOURCE_DIR}/abi/released.list"
+    record_path = f"{SOURCE_DIR}/tests/abi/released.list"
     record = released_list.read(record_path)
     exports = symbol_list.read(f"{SOURCE_DIR}/src/exports.list")
     version = project_version()

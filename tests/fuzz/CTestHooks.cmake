@@ -1,4 +1,4 @@
-# Included by the top-level project when it builds the test suite for the
+# Included by tests/CMakeLists.txt when it builds the C++ tests for the
 # host: the fuzz project is configured and built with clang into
 # ${CMAKE_BINARY_DIR}/fuzz-build by the test fuzz.build, then every harness
 # runs for a short while on a copy of its seed corpus: fuzz.<harness without
