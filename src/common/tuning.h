@@ -8,13 +8,13 @@
 // core's build (compiled with that core's -mcpu) on its own, and for each
 // build the two it is compared with, whose hashes take their blocks from the
 // first byte on and never (-DPLOVIKUTILS_TUNE_<HASH>_BLOCKS_FROM=0 and
-// =0xFFFFFFFF, bench/tuned_builds.cmake). The test device_cost.tuning fails
+// =0xFFFFFFFF, tests/device_cost/tuned_builds.cmake). The test device_cost.tuning fails
 // where a value is more than one block (8 bytes) from the crossing it stands
-// for, and the floors of each build (bench/device_cost*.floors) hold what it
+// for, and the floors of each build (tests/device_cost/device_cost*.floors) hold what it
 // costs. To read the values again after a change to the hashes or a model:
 //
 //     cmake --workflow --preset device-cost
-//     python3 bench/tune_sweep.py
+//     python3 tests/device_cost/tune_sweep.py
 //
 // which prints, per build and model, the length from which each hash's
 // blocks are no dearer than its steps at every length the driver measures.
@@ -53,7 +53,7 @@ struct blocks_from {
 };
 
 // Indexed by core: {BKDR, DJB, SDBM, RS, DEK}. A core's value is the crossing
-// bench/tune_sweep.py prints for its build in its model's cycles (its
+// tests/device_cost/tune_sweep.py prints for its build in its model's cycles (its
 // instructions' crossings, which the core's build gives up for its cycles,
 // are beside it); "never" where the blocks are dearer at every length.
 inline constexpr std::array<blocks_from, 4> hash_blocks_from = {{

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Instructions and model cycles per call on the device's ISA, and the check of their floors.
 
-Runs bench/device_cost (a ppc32 program) under qemu-ppc with the project's
-counting plugin (bench/qemu_icount.c), prints the device tables in Markdown
+Runs tests/device_cost/device_cost (a ppc32 program) under qemu-ppc with the project's
+counting plugin (tests/device_cost/qemu_icount.c), prints the device tables in Markdown
 and names every row whose ratio falls below its floor in
-bench/device_cost.floors; exits 1 if any does. The device-cost preset builds
+tests/device_cost/device_cost.floors; exits 1 if any does. The device-cost preset builds
 everything and runs this as its test:
 
     cmake --workflow --preset device-cost
@@ -14,7 +14,7 @@ Per call = (count over calls_long calls - count over calls_short calls) /
 (the operation's overhead row). The instruction counts are exact: two runs of
 one build print the same tables.
 
-With --cycles (bench/cycles' ppc_cycles), a second run records what each
+With --cycles (tests/device_cost/cycles' ppc_cycles), a second run records what each
 loop executes (the driver's "trace" command: loops of one and two passes over
 the inputs), and ppc_cycles plays it on the in-order models of three cores;
 their cycles per call are each model's estimate, taken the same way. The
@@ -25,7 +25,7 @@ For other scripts (a sweep over lengths, say), measure() gives the figures of
 any rows of the driver; from the command line, --build DIR --rows NAME...
 prints them:
 
-    python3 bench/device_cost.py --build build/device-cost --rows djb_hash@1-64 djb_loop@1-64
+    python3 tests/device_cost/device_cost.py --build build/device-cost --rows djb_hash@1-64 djb_loop@1-64
 """
 
 import argparse
@@ -146,13 +146,14 @@ def measure(setup, names=None):
 
 def setup_from_build(build, qemu="qemu-ppc", root="/usr/powerpc-linux-gnu", cycles=True):
     """The paths of a device-cost build folder (cmake --workflow --preset device-cost)."""
-    bench = os.path.join(build, "bench")
+    check = os.path.join(build, "tests", "device_cost")
     return argparse.Namespace(
-        driver=os.path.join(bench, "device_cost"),
-        plugin=os.path.join(bench, "libqemu_icount.so"),
+        driver=os.path.join(check, "device_cost"),
+        plugin=os.path.join(check, "libqemu_icount.so"),
         qemu=qemu, root=root,
+        # bench/: the baseline's plain loops, a shared object of their own.
         library_path=":".join(os.path.join(build, d) for d in ("src", "platform", "bench")),
-        cycles=os.path.join(bench, "cycles-build", "ppc_cycles") if cycles else None)
+        cycles=os.path.join(check, "cycles-build", "ppc_cycles") if cycles else None)
 
 
 def figure(x):
@@ -216,7 +217,7 @@ def hash_table(rows, cost, measure):
     return out
 
 
-# The list drivers (bench/device_cost_list.cpp): each kind of program, what
+# The list drivers (tests/device_cost/device_cost_list.cpp): each kind of program, what
 # it shows, and how the library steps in it.
 LIST_PROGRAMS = {
     "pie": "PIE, takes `&sll_get_next`: inline",
@@ -325,11 +326,11 @@ def check(rows, cost, floors):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", help="a device-cost build folder: the defaults of the paths")
-    parser.add_argument("--driver", help="the ppc32 bench/device_cost")
+    parser.add_argument("--driver", help="the ppc32 tests/device_cost/device_cost")
     parser.add_argument("--plugin", help="the host's libqemu_icount.so")
     parser.add_argument("--library-path",
                         help="the guest's LD_LIBRARY_PATH (the library, print service, loops)")
-    parser.add_argument("--cycles", help="bench/cycles' ppc_cycles: also the models' cycles")
+    parser.add_argument("--cycles", help="tests/device_cost/cycles' ppc_cycles: also the models' cycles")
     parser.add_argument("--no-cycles", action="store_true", help="with --build: no models")
     parser.add_argument("--root", default="/usr/powerpc-linux-gnu", help="qemu's -L prefix")
     parser.add_argument("--qemu", default="qemu-ppc")
@@ -343,7 +344,7 @@ def main():
     parser.add_argument("--rows", nargs="+", metavar="NAME",
                         help="print only these rows' figures (NAME or NAME@LENGTHS), no check")
     parser.add_argument("--list-driver", action="append", default=[], metavar="KIND=PATH",
-                        help="a bench/device_cost_list program (kinds: "
+                        help="a tests/device_cost/device_cost_list program (kinds: "
                         + ", ".join(LIST_PROGRAMS) + "); with --build, all four")
     args = parser.parse_args()
     if args.build:
@@ -352,7 +353,7 @@ def main():
             if getattr(args, key) is None:
                 setattr(args, key, getattr(defaults, key))
     if args.build and not args.list_driver:
-        args.list_driver = [f"{kind}={os.path.join(args.build, 'bench', 'device_cost_list_' + kind)}"
+        args.list_driver = [f"{kind}={os.path.join(args.build, 'tests', 'device_cost', 'device_cost_list_' + kind)}"
                             for kind in LIST_PROGRAMS]
     if not (args.driver and args.plugin and args.library_path):
         parser.error("give --build, or --driver, --plugin and --library-path")

@@ -1,5 +1,5 @@
 // Calls the address texts, the hashes and their baselines many times over the
-// benchmark inputs, for instruction counts under qemu-ppc (bench/device_cost.py,
+// benchmark inputs, for instruction counts under qemu-ppc (tests/device_cost/device_cost.py,
 // `cmake --workflow --preset device-cost`): no benchmark library exists for
 // the device, and the count needs nothing but the loop.
 //

@@ -2,7 +2,7 @@
 """Where each hash's blocks start to pay, per core model: the values of
 src/common/tuning.h read again.
 
-Measures the builds the device-cost tree makes for this (bench/tuned_builds.cmake)
+Measures the builds the device-cost tree makes for this (tests/device_cost/tuned_builds.cmake)
 with every hash's blocks from the first byte on
 (-DPLOVIKUTILS_TUNE_<HASH>_BLOCKS_FROM=0) and with no blocks at all
 (=0xFFFFFFFF) under the device-cost driver, and prints for each hash the crossing: the length from which the
@@ -12,7 +12,7 @@ cycles. The generic build is measured on every model, each core's build
 (compiled with its -mcpu) on its own.
 
     cmake --workflow --preset device-cost
-    python3 bench/tune_sweep.py
+    python3 tests/device_cost/tune_sweep.py
 
 A tuning value is the crossing of its build: for a core, its model's crossing
 in cycles (the instructions a core's build spends for them are held by its
@@ -34,20 +34,20 @@ import device_cost  # noqa: E402  (the driver's runner and its metrics)
 
 HASHES = ["bkdr", "djb", "sdbm", "rs", "dek"]
 LENGTHS = list(range(1, device_cost.SHORT_LIMIT + 1)) + [1024, 4096]
-SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # Each build on the models it is held to, with qemu's model of its core.
 BUILD_MODELS = {"generic": ["e500mc", "440", "G3"], "e500mc": ["e500mc"], "440": ["440"],
                 "e300": ["G3"]}
 ROWS = [f"{h}_hash:{n}" for h in HASHES for n in LENGTHS]
-QEMU_CPU = {"generic": None, "e500mc": None, "440": "440epx", "e300": "e300c3"}  # as bench/CMakeLists.txt
+QEMU_CPU = {"generic": None, "e500mc": None, "440": "440epx", "e300": "e300c3"}  # as tests/device_cost/CMakeLists.txt
 
 
 def measure(tree, build, sweep):
     """Per row, per measure: the build's library with its blocks always or never."""
     setup = device_cost.setup_from_build(tree)
-    bench = os.path.join(tree, "bench")
-    setup.library_path = ":".join([os.path.join(bench, "sweep", f"{build}-{sweep}"),
-                                   os.path.join(tree, "platform"), bench])
+    setup.library_path = ":".join([os.path.join(tree, "tests", "device_cost", "sweep",
+                                                f"{build}-{sweep}"),
+                                   os.path.join(tree, "platform"), os.path.join(tree, "bench")])
     setup.qemu_cpu = QEMU_CPU[build]
     return device_cost.measure(setup, ROWS)
 

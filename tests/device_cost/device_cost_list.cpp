@@ -1,5 +1,5 @@
 // The list's walk and unlink search on the device, per element, for
-// bench/device_cost.py: the same protocol as device_cost.cpp (list, run and
+// tests/device_cost/device_cost.py: the same protocol as device_cost.cpp (list, run and
 // trace, three marks around loops of calls_short and calls_long calls).
 //
 // Built four times: as a PIE program and as one without PIE, each either

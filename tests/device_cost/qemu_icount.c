@@ -1,7 +1,7 @@
 /* qemu TCG plugin (plugin API version 1, as in qemu 7.2) that counts executed
- * guest instructions, for bench/device_cost.py, and can record what ran for
- * the cycle models (bench/cycles). It is built for the host by the project
- * (bench/CMakeLists.txt) and loaded with
+ * guest instructions, for tests/device_cost/device_cost.py, and can record what ran for
+ * the cycle models (tests/device_cost/cycles). It is built for the host by the project
+ * (tests/device_cost/CMakeLists.txt) and loaded with
  *
  *     qemu-ppc -plugin libqemu_icount.so[,mode=tb][,trace=FILE] -d plugin -D LOG program ...
  *
@@ -23,7 +23,9 @@
  * A block counts when it starts, as with mode=tb, and the marker's block is
  * the last of the segment it ends.
  *
- * The few API declarations are written out here, so no qemu header is needed. */
+ * The few API declarations are written out here, as qemu 7.2 has them: no
+ * Debian package ships qemu-plugin.h. The plugin refuses to run under a qemu
+ * whose plugin interface is not the one they were copied from. */
 #include <inttypes.h>
 #include <stdbool.h>
 #include <stddef.h>
@@ -69,7 +71,9 @@ uint64_t qemu_plugin_tb_vaddr(const struct qemu_plugin_tb *);
 void qemu_plugin_register_atexit_cb(qemu_plugin_id_t, qemu_plugin_udata_cb_t, void *);
 void qemu_plugin_outs(const char *);
 
-__attribute__((visibility("default"))) int qemu_plugin_version = 1;
+/* The plugin interface these declarations come from (qemu 7.2's). */
+enum { written_for_api = 1 };
+__attribute__((visibility("default"))) int qemu_plugin_version = written_for_api;
 
 /* xori r0,r0,0x1cc7 as it lies in the guest's (big-endian) memory. */
 static const unsigned char marker[4] = {0x68, 0x00, 0x1c, 0xc7};
@@ -201,7 +205,19 @@ static void on_exit(qemu_plugin_id_t id, void *p) {
 __attribute__((visibility("default"))) int qemu_plugin_install(qemu_plugin_id_t id,
                                                                const qemu_info_t *info, int argc,
                                                                char **argv) {
-    (void)info;
+    /* The declarations above are qemu 7.2's, written out by hand because no
+     * Debian package ships qemu-plugin.h. qemu checks only that it still
+     * takes version 1; a qemu whose own interface is newer may have moved
+     * what is declared here, so stop rather than count wrongly. */
+    if (info->version.cur != written_for_api) {
+        fprintf(stderr,
+                "qemu_icount: written for the plugin interface version %d of qemu 7.2, "
+                "this qemu has version %d (%d at the least): compare the declarations in "
+                "tests/device_cost/qemu_icount.c with this qemu's qemu-plugin.h and raise "
+                "written_for_api\n",
+                written_for_api, info->version.cur, info->version.min);
+        return 1;
+    }
     for (int i = 0; i < argc; i++) {
         if (strcmp(argv[i], "mode=tb") == 0)
             per_tb = true;

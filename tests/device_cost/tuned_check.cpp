@@ -2,7 +2,7 @@
 // each hash against its plain form at every length to past where the blocks
 // of every tuning start, at four alignments, and the address texts against
 // their snprintf forms over the driver's inputs. Run under qemu-ppc on each
-// core's build and on every sweep build (bench/tuned_builds.cmake), where the
+// core's build and on every sweep build (tests/device_cost/tuned_builds.cmake), where the
 // blocks are taken always or never, so both paths of every hash are run at
 // every length with each core's -mcpu. Exits 1 naming the first difference.
 #include <cstdint>

@@ -55,7 +55,7 @@ DECODE_CASES = [
     ("mtcrf 8,12", "MTCRF", "move to CR", "r12", "cr4"),
 ]
 
-# The trace's record tags, as bench/qemu_icount.c writes them.
+# The trace's record tags, as tests/device_cost/qemu_icount.c writes them.
 MARK, BLOCK, COPY = 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFD
 
 

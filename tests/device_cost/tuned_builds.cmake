@@ -1,14 +1,14 @@
 # The builds the device-cost check measures beside this tree's own: each
 # core's build, and for this tree's build and each core's the two that
-# bench/tune_sweep.py compares, with every hash's blocks from the first byte
+# tests/device_cost/tune_sweep.py compares, with every hash's blocks from the first byte
 # on and never.
 #
 # A core's build is the library's objects compiled once more tuned for the
 # core (its tuning values and -mcpu, every other flag the subsystem's own),
-# linked as the library is, in bench/tuned/<core>. Every build is measured
+# linked as the library is, in tests/device_cost/tuned/<core>. Every build is measured
 # against the one baseline this tree builds (the plain loops as a
 # distribution's flags build them), so that the builds' ratios compare. A sweep build differs from its build in the hash
-# objects alone (bench/sweep/<build>-always, -never). Each library keeps the
+# objects alone (tests/device_cost/sweep/<build>-always, -never). Each library keeps the
 # library's file name, so that the one driver loads any of them through its
 # library path; Ninja builds them side by side.
 

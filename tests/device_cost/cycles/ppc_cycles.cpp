@@ -1,5 +1,5 @@
 // Cycle estimates of the in-order core models (core_models.h) for what the
-// counting plugin (bench/qemu_icount.c, trace=FILE) recorded, and the checks
+// counting plugin (tests/device_cost/qemu_icount.c, trace=FILE) recorded, and the checks
 // of the models themselves:
 //
 //   ppc_cycles play [--groups N] TRACE
@@ -44,7 +44,7 @@ namespace cycles {
 
 namespace {
 
-// The trace's record tags, as bench/qemu_icount.c writes them.
+// The trace's record tags, as tests/device_cost/qemu_icount.c writes them.
 constexpr uint32_t trace_mark = 0xFFFFFFFFu;
 constexpr uint32_t trace_block = 0xFFFFFFFEu;
 constexpr uint32_t trace_copy = 0xFFFFFFFDu;
