@@ -32,10 +32,14 @@
 //     cmake --workflow --preset device-cost
 //     python3 bench/tune_sweep.py
 //
-// Builds for other processors take the generic values: an out-of-order host
-// has no check that could hold values of its own (only a timed one, which
-// says more about the machine's load than about the code), and the library
-// is for the device.
+// A generic build for another processor takes its blocks from the first
+// block on, a rule with no number to read off anything: an out-of-order
+// host overlaps a block's independent products and rotations, so the blocks
+// pay as soon as there is one (bench_hash on x86-64: the device's generic
+// values gave up to 0.8x the loop at 16 bytes where the first block gives
+// 1.5x to 2x), and no check could hold values read off a host (only a timed
+// one, which says more about the machine's load than about the code). A
+// build tuned for a core takes that core's values on any processor.
 #ifndef PLOVIKUTILS_TUNING_H
 #define PLOVIKUTILS_TUNING_H
 
@@ -93,7 +97,19 @@ inline constexpr std::array<blocks_from, 4> hash_blocks_from = {{
     {48, never, never, never, 25},
 }};
 
-inline constexpr blocks_from tuned_blocks_from = hash_blocks_from[static_cast<int>(tuned_core)];
+// Every hash's blocks take eight bytes.
+inline constexpr uint32_t first_block = 8;
+
+#if defined(__powerpc__)
+inline constexpr bool device_isa = true;
+#else
+inline constexpr bool device_isa = false;
+#endif
+
+inline constexpr blocks_from tuned_blocks_from =
+    tuned_core == core::generic && !device_isa
+        ? blocks_from{first_block, first_block, first_block, first_block, first_block}
+        : hash_blocks_from[static_cast<int>(tuned_core)];
 
 }  // namespace plovikutils::detail::tuning
 
