@@ -35,11 +35,11 @@
 // A generic build for another processor takes its blocks from the first
 // block on, a rule with no number to read off anything: an out-of-order
 // host overlaps a block's independent products and rotations, so the blocks
-// pay as soon as there is one (bench_hash on x86-64: the device's generic
-// values gave up to 0.8x the loop at 16 bytes where the first block gives
-// 1.5x to 2x), and no check could hold values read off a host (only a timed
-// one, which says more about the machine's load than about the code). A
-// build tuned for a core takes that core's values on any processor.
+// pay as soon as there is one (bench_hash on the x86-64 development host:
+// rs_hash at 16 bytes 16.2 ns with the device's generic values, 9.7 to 11.6
+// ns from the first block), and no check could hold values read off a host
+// (only a timed one, which says more about the machine's load than about the
+// code). A build tuned for a core takes that core's values on any processor.
 #ifndef PLOVIKUTILS_TUNING_H
 #define PLOVIKUTILS_TUNING_H
 
