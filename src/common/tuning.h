@@ -8,21 +8,38 @@
 // core's build (compiled with that core's -mcpu) on its own, and for each
 // build the two it is compared with, whose hashes take their blocks from the
 // first byte on and never (-DPLOVIKUTILS_TUNE_<HASH>_BLOCKS_FROM=0 and
-// =0xFFFFFFFF, tests/device_cost/tuned_builds.cmake). The test device_cost.tuning fails
-// where a value is more than one block (8 bytes) from the crossing it stands
-// for, and the floors of each build (tests/device_cost/device_cost*.floors) hold what it
-// costs. To read the values again after a change to the hashes or a model:
+// =0xFFFFFFFF, tests/device_cost/tuned_builds.cmake). The floors of each build
+// (tests/device_cost/device_cost*.floors) hold what it costs, and the test
+// device_cost.tuning holds each value to its rule:
+//
+// - A core's value is the length from which its build's blocks are no dearer
+//   than its steps, in its model's cycles, at every length the driver
+//   measures (within one block, 8 bytes).
+// - A generic value is the lowest length from which the blocks keep the hash
+//   no dearer than its plain loop at every length (1 to 192 bytes, 1 KiB, 4
+//   KiB) in instructions, with its 1 KiB instruction floor, and in the cycles
+//   of every model within 1%; the lowest, because the blocks pay earliest on
+//   the cores that take two products at a time. The instructions are exact
+//   and no threshold may break them; where no threshold reaches every model
+//   at every length (a length where the steps and the blocks both fall
+//   short), the one that falls least short at its worst lengths. Within one
+//   block of the sweep's and holding the instructions; above it where the
+//   build's floors ask for it, since the sweep leaves out the compare the
+//   threshold adds.
+//
+// To read the values again after a change to the hashes or a model:
 //
 //     cmake --workflow --preset device-cost
 //     python3 tests/device_cost/tune_sweep.py
 //
-// which prints, per build and model, the length from which each hash's
-// blocks are no dearer than its steps at every length the driver measures.
-//
-// Builds for other processors take the generic values: an out-of-order host
-// has no check that could hold values of its own (only a timed one, which
-// says more about the machine's load than about the code), and the library
-// is for the device.
+// A generic build for another processor takes its blocks from the first
+// block on, a rule with no number to read off anything: an out-of-order
+// host overlaps a block's independent products and rotations, so the blocks
+// pay as soon as there is one (bench_hash on the x86-64 development host:
+// rs_hash at 16 bytes 16.2 ns with the device's generic values, 9.7 to 11.6
+// ns from the first block), and no check could hold values read off a host
+// (only a timed one, which says more about the machine's load than about the
+// code). A build tuned for a core takes that core's values on any processor.
 #ifndef PLOVIKUTILS_TUNING_H
 #define PLOVIKUTILS_TUNING_H
 
@@ -57,13 +74,19 @@ struct blocks_from {
 // instructions' crossings, which the core's build gives up for its cycles,
 // are beside it); "never" where the blocks are dearer at every length.
 inline constexpr std::array<blocks_from, 4> hash_blocks_from = {{
-    // generic: the highest crossing of the generic build over the three
-    // models and its instructions, so that no core pays for the blocks
-    // (e500mc 16, 16, 24, 48, 23; 440 24, 24, 64, 112, 24; G3 161, 153,
-    // 160, never, 40; instructions 56, 55, 192, 168, 64). On the G3, whose
-    // multiplier takes one product at a time, RS's blocks, with nine
-    // products a block, are dearer than its steps even at 4 KiB.
-    {161, 153, 192, never, 64},
+    // generic: by the rule at the top (the crossings of blocks against steps
+    // were e500mc 16, 16, 24, 48, 23; 440 24, 24, 64, 112, 24; G3 161, 153,
+    // 160, never, 40; instructions 56, 55, 192, 168, 64). Each is where the
+    // G3's blocks, whose multiplier takes one product at a time, come within
+    // 1% of the loop, or, for DEK, the instructions' last dip below the loop
+    // (its steps are 0.89x the loop on the 440 at every length from 16 B
+    // whatever the value, and its blocks 0.97x on the G3 and below the loop
+    // in instructions at 34 to 39 B). SDBM's steps are 0.97x at 3 B on the
+    // G3 whatever the value. The sweep's figures leave out the compare a
+    // threshold adds to the blocks' path, so BKDR and DJB sit at 121 (118,
+    // 113 by the sweep: the G3 was 0.990x at 118 to 120 B) and DEK at 47 (40:
+    // one instruction over the loop at 46 B).
+    {121, 121, 142, 160, 47},
     // e500mc: its build on the e500mc model (instructions 56, 32, 56, 168,
     // 64).
     {16, 32, 16, 32, 16},
@@ -74,7 +97,19 @@ inline constexpr std::array<blocks_from, 4> hash_blocks_from = {{
     {48, never, never, never, 25},
 }};
 
-inline constexpr blocks_from tuned_blocks_from = hash_blocks_from[static_cast<int>(tuned_core)];
+// Every hash's blocks take eight bytes.
+inline constexpr uint32_t first_block = 8;
+
+#if defined(__powerpc__)
+inline constexpr bool device_isa = true;
+#else
+inline constexpr bool device_isa = false;
+#endif
+
+inline constexpr blocks_from tuned_blocks_from =
+    tuned_core == core::generic && !device_isa
+        ? blocks_from{first_block, first_block, first_block, first_block, first_block}
+        : hash_blocks_from[static_cast<int>(tuned_core)];
 
 }  // namespace plovikutils::detail::tuning
 
