@@ -60,10 +60,19 @@ def qemu_command(setup, *driver_args, plugin=None):
     return command + [setup.driver, *driver_args]
 
 
+def run(command):
+    """The command's output; where it fails, what it said on stderr (qemu's, the
+    plugin's, the driver's) and the command, and exit."""
+    done = subprocess.run(command, capture_output=True, text=True, check=False)
+    if done.returncode != 0:
+        sys.stderr.write(done.stderr)
+        sys.exit(f"device_cost: exit status {done.returncode} from {' '.join(command)}")
+    return done
+
+
 def driver_rows(setup):
     """Every row of the driver: (name, baseline or "-", overhead row or "-")."""
-    listed = subprocess.run(qemu_command(setup, "list"), check=True, capture_output=True,
-                            text=True)
+    listed = run(qemu_command(setup, "list"))
     return [tuple(line.split()) for line in listed.stdout.splitlines()]
 
 
@@ -84,8 +93,7 @@ def loop_costs(lines, marks, measures):
 
 
 def count_run(setup, names):
-    measured = subprocess.run(qemu_command(setup, "run", *names, plugin="mode=tb"), check=True,
-                              capture_output=True, text=True)
+    measured = run(qemu_command(setup, "run", *names, plugin="mode=tb"))
     with open(setup.log, encoding="ascii") as log:
         marks = [(int(m),) for m in re.findall(r"^mark: (\d+)$", log.read(), re.M)]
     return loop_costs(measured.stdout.splitlines(), marks, ["insns"])
@@ -93,11 +101,8 @@ def count_run(setup, names):
 
 def cycle_run(setup, names, scratch):
     trace = os.path.join(scratch, "trace.bin")
-    measured = subprocess.run(qemu_command(setup, "trace", *names,
-                                           plugin="mode=tb,trace=" + trace),
-                              check=True, capture_output=True, text=True)
-    played = subprocess.run([setup.cycles, "play", "--groups", "3", trace], check=True,
-                            capture_output=True, text=True)
+    measured = run(qemu_command(setup, "trace", *names, plugin="mode=tb,trace=" + trace))
+    played = run([setup.cycles, "play", "--groups", "3", trace])
     lines = played.stdout.splitlines()
     if lines[0].split()[1:] != MODELS:
         sys.exit(f"device_cost: {setup.cycles} plays the models {lines[0].split()[1:]}")
