@@ -19,6 +19,8 @@ import subprocess
 import sys
 import tempfile
 
+from ppc_asm import assemble
+
 # (instruction, opcode, class, reads, writes).
 DECODE_CASES = [
     ("add 3,4,5", "ADD4", "simple integer", "r4 r5", "r3"),
@@ -57,19 +59,6 @@ DECODE_CASES = [
 
 # The trace's record tags, as tests/device_cost/qemu_icount.c writes them.
 MARK, BLOCK, COPY = 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFD
-
-
-def assemble(cc, objcopy, lines, scratch, address=0):
-    source = os.path.join(scratch, "case.s")
-    obj = os.path.join(scratch, "case.o")
-    raw = os.path.join(scratch, "case.bin")
-    with open(source, "w", encoding="ascii") as f:
-        f.write("\n".join(lines) + "\n")
-    subprocess.run([cc, "-c", source, "-o", obj], check=True)
-    subprocess.run([objcopy, "-O", "binary", "-j", ".text", obj, raw], check=True)
-    with open(raw, "rb") as f:
-        data = f.read()
-    return [int.from_bytes(data[i:i + 4], "big") for i in range(0, len(data), 4)]
 
 
 def check_decoder(args, scratch):

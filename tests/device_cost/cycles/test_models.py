@@ -27,10 +27,11 @@ Branches are predicted: they wait for no source.
 """
 
 import argparse
-import os
 import subprocess
 import sys
 import tempfile
+
+from ppc_asm import assemble
 
 # (what it shows, instructions, {model: issue cycles}), the cycles by hand.
 CASES = [
@@ -107,16 +108,7 @@ CASES = [
 
 
 def words(cc, objcopy, lines, scratch):
-    source = os.path.join(scratch, "case.s")
-    obj = os.path.join(scratch, "case.o")
-    raw = os.path.join(scratch, "case.bin")
-    with open(source, "w", encoding="ascii") as f:
-        f.write("\n".join(lines) + "\n")
-    subprocess.run([cc, "-c", source, "-o", obj], check=True)
-    subprocess.run([objcopy, "-O", "binary", "-j", ".text", obj, raw], check=True)
-    with open(raw, "rb") as f:
-        data = f.read()
-    return [data[i:i + 4].hex() for i in range(0, len(data), 4)]
+    return [f"{w:08x}" for w in assemble(cc, objcopy, lines, scratch)]
 
 
 def main():
