@@ -30,33 +30,20 @@ check_cxx_compiler_flag(-fno-gnu-unique PLOVIKUTILS_CXX_NO_GNU_UNIQUE)
 # exported functions goes to one of these.
 set(PLOVIKUTILS_REPLACEABLE sll_get_next capture_copy print_tag ipv6_addr_str)
 
-# plovikutils_add_static_objects(<subsystem> <sources...>)
-# The archive's build of a subsystem's sources, with everything the shared
-# object's build of them is given (read at generation, so options that the
-# subsystem's folder adds after plovikutils_add_subsystem apply to both).
+# plovikutils_add_static_objects(<subsystem>)
+# The archive's build of a subsystem's sources: the shared object's build of
+# them (PIC, so that the archive serves PIE programs and shared objects as
+# well as programs linked without PIE), for an archive.
 function(plovikutils_add_static_objects name)
-  set(shared_objects plovikutils_${name})
   set(objects plovikutils_static_${name})
-  add_library(${objects} OBJECT ${ARGN})
-  target_include_directories(${objects} PRIVATE
-    $<TARGET_PROPERTY:${shared_objects},INCLUDE_DIRECTORIES>)
-  target_compile_definitions(${objects} PRIVATE
-    $<TARGET_PROPERTY:${shared_objects},COMPILE_DEFINITIONS> PLOVIKUTILS_STATIC_ARCHIVE=1)
-  target_compile_options(${objects} PRIVATE $<TARGET_PROPERTY:${shared_objects},COMPILE_OPTIONS>)
-  # The core the library is tuned for comes as a link of its own.
-  target_link_libraries(${objects} PRIVATE plovikutils_tune)
+  plovikutils_subsystem_objects(${objects} ${name})
+  target_compile_definitions(${objects} PRIVATE PLOVIKUTILS_STATIC_ARCHIVE=1)
   if(PLOVIKUTILS_CXX_NO_GNU_UNIQUE)
     target_compile_options(${objects} PRIVATE -fno-gnu-unique)
   endif()
-  # PIC, so that the archive serves PIE programs and shared objects as well
-  # as programs linked without PIE.
   # Left out of the compile database: clang-tidy would check every source
   # twice, and with gcc's options clang does not take.
-  set_target_properties(${objects} PROPERTIES
-    POSITION_INDEPENDENT_CODE ON
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON
-    EXPORT_COMPILE_COMMANDS OFF)
+  set_target_properties(${objects} PROPERTIES EXPORT_COMPILE_COMMANDS OFF)
 endfunction()
 
 # plovikutils_add_static_archive(<subsystems...>)

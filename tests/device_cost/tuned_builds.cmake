@@ -28,25 +28,10 @@ endforeach()
 # <target>: the sources of plovikutils_<subsystem>, compiled as it is but for
 # <build> and with the extra definitions.
 function(plovikutils_tuned_objects target subsystem build)
-  set(generic plovikutils_${subsystem})
-  get_target_property(sources ${generic} SOURCES)
-  get_target_property(source_dir ${generic} SOURCE_DIR)
-  list(TRANSFORM sources PREPEND ${source_dir}/)
-  add_library(${target} OBJECT EXCLUDE_FROM_ALL ${sources})
-  # Read this way, each property holds what the subsystem's links bring too
-  # (the print service's folder, this tree's tuning), so the tuning is taken
-  # out before the build's own goes in.
-  set_target_properties(${target} PROPERTIES
-    INCLUDE_DIRECTORIES $<TARGET_PROPERTY:${generic},INCLUDE_DIRECTORIES>
-    COMPILE_DEFINITIONS
-      "$<FILTER:$<TARGET_PROPERTY:${generic},COMPILE_DEFINITIONS>,EXCLUDE,^PLOVIKUTILS_TUNE_CORE=>"
-    COMPILE_OPTIONS "$<FILTER:$<TARGET_PROPERTY:${generic},COMPILE_OPTIONS>,EXCLUDE,^-m(cpu=|no-isel$)>")
+  plovikutils_subsystem_objects(${target} ${subsystem} WITHOUT_TUNING)
+  set_property(TARGET ${target} PROPERTY EXCLUDE_FROM_ALL ON)
   target_link_libraries(${target} PRIVATE plovikutils_tune_${build})
   target_compile_definitions(${target} PRIVATE ${ARGN})
-  foreach(property POSITION_INDEPENDENT_CODE CXX_VISIBILITY_PRESET VISIBILITY_INLINES_HIDDEN)
-    get_target_property(value ${generic} ${property})
-    set_property(TARGET ${target} PROPERTY ${property} ${value})
-  endforeach()
 endfunction()
 
 # <target>: a shared library of the objects, linked as the library is, as
