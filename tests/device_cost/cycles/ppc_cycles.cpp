@@ -38,6 +38,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,16 +104,22 @@ Refused decode_blocks(const Decoder &decoder, Trace &trace) {
             Block &block = trace.blocks[number];
             block.pc = w[i + 2];
             block.insns.resize(n);
+            // What this block holds, to count each block once.
+            std::set<std::string> unknown_here;
+            std::vector<std::set<std::string>> refused_here(cores.size());
             for (uint32_t k = 0; k < n; ++k) {
                 std::string error;
                 if (!decoder.decode(w[i + 4 + k], block.insns[k], error)) {
-                    ++unknown[error.substr(0, error.find(" (word"))];
+                    unknown_here.insert(error.substr(0, error.find(" (word")));
                     continue;
                 }
                 for (std::size_t c = 0; c < cores.size(); ++c)
                     if (!implements(*cores[c], block.insns[k].cls))
-                        ++refused[c][block.insns[k].opcode];
+                        refused_here[c].insert(block.insns[k].opcode);
             }
+            for (const std::string &error : unknown_here) ++unknown[error];
+            for (std::size_t c = 0; c < cores.size(); ++c)
+                for (const std::string &opcode : refused_here[c]) ++refused[c][opcode];
             i += 4 + n;
         } else {
             i += w[i] == trace_copy ? 3 : 1;
