@@ -372,7 +372,7 @@ def main():
                                                          "device_cost.floors"))
     parser.add_argument("--table", help="also write the tables to this file")
     parser.add_argument("--all", help="write every row's figures per call to this file: its "
-                        "name, the instructions, then each model's cycles (e500mc, 440, G3)")
+                        "name, the instructions, then each played model's cycles (e500mc, 440, G3)")
     parser.add_argument("--rows", nargs="+", metavar="NAME",
                         help="print only these rows' figures (NAME or NAME@LENGTHS), no check")
     parser.add_argument("--list-driver", action="append", default=[], metavar="KIND=PATH",
