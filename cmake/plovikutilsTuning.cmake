@@ -13,14 +13,13 @@ function(plovikutils_tune_flags core definitions_var options_var)
   # The header's names are C++ identifiers. gcc's names for the cores
   # (Debian's powerpc-linux-gnu-gcc 12 takes these three; e300c3 is the e300
   # with its floating-point unit, the G3-class core the e300 model stands in
-  # for). The e500mc's isel is left out: no cycle model times it (the 440's
-  # and the G3's tables have no record for it), so the device-cost check
-  # could not hold code that uses it.
+  # for), each with all its instructions: the e500mc's isel too, which the
+  # e500mc model times and the device-cost check plays on that model alone.
   set(name_generic generic)
   set(name_e500mc e500mc)
   set(name_440 ppc440)
   set(name_e300 e300)
-  set(flags_e500mc -mcpu=e500mc -mno-isel)
+  set(flags_e500mc -mcpu=e500mc)
   set(flags_440 -mcpu=440)
   set(flags_e300 -mcpu=e300c3)
   set(definitions PLOVIKUTILS_TUNE_CORE=${name_${core}})

@@ -19,7 +19,9 @@ loop executes (the driver's "trace" command: loops of one and two passes over
 the inputs), and ppc_cycles plays it on the in-order models of three cores;
 their cycles per call are each model's estimate, taken the same way. The
 instructions of that run must come out as the first run's, or the check
-fails.
+fails. With --models, only those models play (a build whose code has an
+instruction another model's core lacks, as the e500mc's isel, is held to its
+own); the tables say which are not played and what their cores lack.
 
 For other scripts (a sweep over lengths, say), measure() gives the figures of
 any rows of the driver; from the command line, --build DIR --rows NAME...
@@ -99,24 +101,34 @@ def count_run(setup, names):
     return loop_costs(measured.stdout.splitlines(), marks, ["insns"])
 
 
+def played_models(setup):
+    return getattr(setup, "models", None) or MODELS
+
+
 def cycle_run(setup, names, scratch):
+    """The traced run's costs; setup.refused: {model not played: the opcodes of
+    the trace its core lacks}."""
     trace = os.path.join(scratch, "trace.bin")
     measured = run(qemu_command(setup, "trace", *names, plugin="mode=tb,trace=" + trace))
-    played = run([setup.cycles, "play", "--groups", "3", trace])
+    models = played_models(setup)
+    played = run([setup.cycles, "play", "--groups", "3", "--models", ",".join(models), trace])
     lines = played.stdout.splitlines()
-    if lines[0].split()[1:] != MODELS:
-        sys.exit(f"device_cost: {setup.cycles} plays the models {lines[0].split()[1:]}")
-    marks = [tuple(int(x) for x in line.split()[1:]) for line in lines[1:]]
-    return loop_costs(measured.stdout.splitlines(), marks, MEASURES)
+    if lines[0].split()[1:] != models:
+        sys.exit(f"device_cost: {setup.cycles} plays the models {lines[0].split()[1:]}, "
+                 f"not {models}")
+    setup.refused = {line.split()[1]: line.split()[2:] for line in lines
+                     if line.startswith("refused ")}
+    marks = [tuple(int(x) for x in line.split()[1:]) for line in lines if line.startswith("mark ")]
+    return loop_costs(measured.stdout.splitlines(), marks, ["insns"] + models)
 
 
 def measure(setup, names=None):
     """Per-call figures of the driver's rows named (all rows if None), each less
     its overhead row: {name: {"insns": Fraction, "e500mc": ..., "440": ...,
-    "G3": ...}} (the models only with setup.cycles). setup has the attributes
-    driver, plugin, qemu, root, library_path, cycles (None for no models) and
-    optionally qemu_cpu,
-    as setup_from_build() gives them."""
+    "G3": ...}} (the models only with setup.cycles, and only those of
+    setup.models where it names some). setup has the attributes driver,
+    plugin, qemu, root, library_path, cycles (None for no models) and
+    optionally qemu_cpu and models, as setup_from_build() gives them."""
     rows = driver_rows(setup)
     overhead_of = {name: overhead for name, _, overhead in rows}
     if names is not None:
@@ -140,7 +152,7 @@ def measure(setup, names=None):
                     sys.exit(f"device_cost: {name}: the traced run executes "
                              f"{float(traced[name]['insns']):.3f} instructions a call, "
                              f"the counted one {float(figures['insns']):.3f}")
-                figures.update({m: traced[name][m] for m in MODELS})
+                figures.update({m: traced[name][m] for m in played_models(setup)})
     cost = {}
     for name in (names if names is not None else [n for n, _, _ in rows]):
         overhead = overhead_of[name]
@@ -178,9 +190,18 @@ def measure_heading(measure):
     return "instructions" if measure == "insns" else f"{measure} cycles (model's estimate)"
 
 
-def text_table(rows, cost, measures):
+def not_played(model, refused):
+    """Why a model's figures are missing."""
+    if refused.get(model):
+        return (f"{model} cycles: not played, the {model} does not implement "
+                f"{', '.join(refused[model])}")
+    return f"{model} cycles: not played for this build"
+
+
+def text_table(rows, cost, measures, unplayed=()):
+    """unplayed: (model, why) for each model not played, a column that says so."""
     used_as_baseline = {b for _, b, _ in rows}
-    heads = [measure_heading(m) for m in measures]
+    heads = [measure_heading(m) for m in measures] + [why for _, why in unplayed]
     out = ["| Operation | Baseline | " + " | ".join(heads) + " |",
            "|---|---" + "|---" * len(heads) + "|"]
     for name, baseline, overhead in rows:
@@ -193,6 +214,7 @@ def text_table(rows, cost, measures):
             else:
                 cells.append(f"{figure(cost[name][m])} / {figure(cost[baseline][m])} "
                              f"{ratio_text(ratio(cost, name, baseline, m))}")
+        cells += ["-"] * len(unplayed)
         out.append(f"| `{name}` | {baseline if baseline != '-' else ''} | "
                    + " | ".join(cells) + " |")
     return out
@@ -254,14 +276,16 @@ def list_table(kinds, cost, measures, op):
     return out
 
 
-def tables(rows, cost, measures, list_kinds=()):
+def tables(rows, cost, measures, list_kinds=(), unplayed=()):
     out = ["Address texts, per call: ours / the baseline's and the ratio; the cycles "
-           "are each model's estimate:", ""] + text_table(rows, cost, measures)
+           "are each model's estimate:", ""] + text_table(rows, cost, measures, unplayed)
     for m in measures:
         what = ("instructions per call" if m == "insns"
                 else f"{m} cycles per call (the model's estimate)")
         out += ["", f"Hashes, {what}, ours / the byte loop in a shared object and the ratio:",
                 ""] + hash_table(rows, cost, m)
+    for _, why in unplayed:
+        out += ["", f"Hashes, {why}."]
     for op in LIST_OPERATIONS if list_kinds else []:
         out += ["", f"`{op}`, per element (the difference between lists of 16 and 48 "
                 "elements):", ""] + list_table(list_kinds, cost, measures, op)
@@ -341,11 +365,14 @@ def main():
     parser.add_argument("--qemu", default="qemu-ppc")
     parser.add_argument("--qemu-cpu", help="qemu's -cpu, for a build that runs one core's "
                         "instructions (e500mc for -mcpu=e500mc)")
+    parser.add_argument("--models", type=lambda text: text.split(","),
+                        help="with --cycles, play only these models (comma-separated; default "
+                        "all: " + ",".join(MODELS) + ")")
     parser.add_argument("--floors", default=os.path.join(os.path.dirname(__file__),
                                                          "device_cost.floors"))
     parser.add_argument("--table", help="also write the tables to this file")
     parser.add_argument("--all", help="write every row's figures per call to this file: its "
-                        "name, the instructions, then each model's cycles (e500mc, 440, G3)")
+                        "name, the instructions, then each played model's cycles (e500mc, 440, G3)")
     parser.add_argument("--rows", nargs="+", metavar="NAME",
                         help="print only these rows' figures (NAME or NAME@LENGTHS), no check")
     parser.add_argument("--list-driver", action="append", default=[], metavar="KIND=PATH",
@@ -375,13 +402,15 @@ def main():
     rows = driver_rows(args)
     cost = measure(args)
     measures = [m for m in MEASURES if m in cost[rows[0][0]]]
+    unplayed = [(m, not_played(m, getattr(args, "refused", {}))) for m in MODELS
+                if args.cycles and m not in measures]
     list_kinds = []
     for field in args.list_driver:
         kind, _, driver = field.partition("=")
         cost.update(list_steps(kind, measure(argparse.Namespace(**{**vars(args),
                                                                     "driver": driver}))))
         list_kinds.append(kind)
-    out = tables(rows, cost, measures, list_kinds)
+    out = tables(rows, cost, measures, list_kinds, unplayed)
     print("\n".join(out))
     if args.table:
         with open(args.table, "w", encoding="utf-8") as f:

@@ -61,7 +61,7 @@ FLOORS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "device_cost.f
 # Blocks from each of these on, the lowest of each class the driver's lengths
 # tell apart (the last: never).
 THRESHOLDS = list(range(1, device_cost.SHORT_LIMIT + 2)) + [1025, 4097]
-QEMU_CPU = {"generic": None, "e500mc": None, "440": "440epx", "e300": "e300c3"}  # as tests/device_cost/CMakeLists.txt
+QEMU_CPU = {"generic": None, "e500mc": "e500mc", "440": "440epx", "e300": "e300c3"}  # as tests/device_cost/CMakeLists.txt
 
 
 def measure(tree, build, sweep):
@@ -72,6 +72,9 @@ def measure(tree, build, sweep):
                                                 f"{build}-{sweep}"),
                                    os.path.join(tree, "platform"), os.path.join(tree, "bench")])
     setup.qemu_cpu = QEMU_CPU[build]
+    # A core's build plays its own model alone (the e500mc's isel is no
+    # instruction of the others).
+    setup.models = BUILD_MODELS[build]
     rows = ROWS + LOOP_ROWS if (build, sweep) == ("generic", "never") else ROWS
     return device_cost.measure(setup, rows)
 

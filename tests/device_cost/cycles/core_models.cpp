@@ -64,6 +64,9 @@ const CoreTable e500mc_table{
         {Class::int_simple, e500mc::simple},
         {Class::int_compare,
          {"IIC_IntCompare", 2, {e500mc::dispatch, {1, e500mc::sfx}}, 3, {5, 1, 1}}},
+        // [4, 1, 1, 1], "Latency = 1": a simple op that also reads a CR bit.
+        {Class::int_select,
+         {"IIC_IntISEL", 2, {e500mc::dispatch, {1, e500mc::sfx}}, 4, {4, 1, 1, 1}}},
         // "Latency = 4, Repeat rate = 1": pipelined in CFX_0.
         {Class::int_multiply,
          {"IIC_IntMulHW", 2, {e500mc::dispatch, {1, e500mc::cfx}}, 3, {7, 1, 1}}},
@@ -93,7 +96,8 @@ const CoreTable e500mc_table{
          {"IIC_LdStSTFD", 2, {e500mc::dispatch, {1, e500mc::lsu}}, 3, {6, 1, 1}}},
         {Class::store_conditional,
          {"IIC_LdStSTWCX", 2, {e500mc::dispatch, {1, e500mc::lsu}}, 2, {6, 1}}},
-        {Class::cache_zero, {"IIC_LdStDCBF", 2, {e500mc::dispatch, {1, e500mc::lsu}}, 2, {6, 1}}},
+        // dcbz, dcbt and dcbtst alike.
+        {Class::cache_block, {"IIC_LdStDCBF", 2, {e500mc::dispatch, {1, e500mc::lsu}}, 2, {6, 1}}},
         {Class::sync, {"IIC_LdStSync", 2, {e500mc::dispatch, {1, e500mc::lsu}}, 0, {}}},
         // The table has no record for it: no stages, no operand cycles.
         {Class::isync, {"IIC_SprISYNC", 0, {}, 0, {}}},
@@ -113,6 +117,8 @@ const CoreTable e500mc_table{
     }),
     1,
     {e500mc_store_update_address},
+    0,
+    {},
 };
 
 namespace {
@@ -162,6 +168,10 @@ const CoreTable p440_table{
         {Class::int_simple, p440::simple},
         {Class::int_compare,
          {"IIC_IntCompare", p440::simple.n_stages, p440::simple.stages, 3, {2, 0, 0}}},
+        // The table times isel as a simple op, [2, 0, 0, 0]; the core has no
+        // isel (below).
+        {Class::int_select,
+         {"IIC_IntISEL", p440::simple.n_stages, p440::simple.stages, 4, {2, 0, 0, 0}}},
         // Pipelined: each stage of the I pipe for one cycle, [4, 0, 0].
         {Class::int_multiply, p440::multiply},
         {Class::int_multiply_high_unsigned, {"IIC_IntMulHWU", 5, p440::i_pipe, 3, {4, 0, 0}}},
@@ -181,7 +191,7 @@ const CoreTable p440_table{
         {Class::store_update, {"IIC_LdStSTU", 5, p440::l_pipe, 4, {2, 1, 1, 1}}},
         {Class::store_double, {"IIC_LdStSTFD", 5, p440::l_pipe_short, 3, {1, 1, 1}}},
         {Class::store_conditional, {"IIC_LdStSTWCX", 7, p440::l_pipe_reserve, 3, {4, 1, 1}}},
-        {Class::cache_zero, {"IIC_LdStDCBF", 5, p440::l_pipe_short, 2, {1, 1}}},
+        {Class::cache_block, {"IIC_LdStDCBF", 5, p440::l_pipe_short, 2, {1, 1}}},
         {Class::sync,
          {"IIC_LdStSync",
           5,
@@ -224,6 +234,10 @@ const CoreTable p440_table{
     }),
     0,
     {},
+    // The 440 has no isel, though LLVM gives it one and a record: gcc's
+    // -mcpu=440 leaves it out, and qemu's 440 cores trap on it.
+    1,
+    {Class::int_select},
 };
 
 namespace {
@@ -257,6 +271,8 @@ const CoreTable g3_table{
     by_class<Entry>({
         {Class::int_simple, g3::one("IIC_IntSimple", 1, g3::iu)},
         {Class::int_compare, g3::one("IIC_IntCompare", 1, g3::iu)},
+        // The table has no record for it, and the 750 no isel (below).
+        {Class::int_select, {"IIC_IntISEL", 0, {}, 0, {}}},
         {Class::int_multiply, g3::one("IIC_IntMulHW", 5, g3::iu1)},
         {Class::int_multiply_high_unsigned, g3::one("IIC_IntMulHWU", 6, g3::iu1)},
         {Class::int_multiply_immediate, g3::one("IIC_IntMulLI", 3, g3::iu1)},
@@ -270,7 +286,7 @@ const CoreTable g3_table{
         {Class::store_update, g3::one("IIC_LdStSTU", 2, g3::slu)},
         {Class::store_double, g3::one("IIC_LdStSTFD", 2, g3::slu)},
         {Class::store_conditional, g3::one("IIC_LdStSTWCX", 8, g3::slu)},
-        {Class::cache_zero, g3::one("IIC_LdStDCBF", 3, g3::slu)},
+        {Class::cache_block, g3::one("IIC_LdStDCBF", 3, g3::slu)},
         {Class::sync, g3::one("IIC_LdStSync", 3, g3::slu)},
         {Class::isync, g3::one("IIC_SprISYNC", 2, g3::sru)},
         {Class::branch, g3::branch},
@@ -287,6 +303,10 @@ const CoreTable g3_table{
     }),
     0,
     {},
+    // The 750 and the e300 have no isel: gcc's -mcpu=750 and -mcpu=e300c3
+    // leave it out, and qemu's 750 and e300c3 trap on it.
+    1,
+    {Class::int_select},
 };
 
 namespace {

@@ -57,7 +57,19 @@ struct CoreTable {
     std::array<Timing, static_cast<std::size_t>(Class::count)> timing;
     uint8_t n_departures;
     std::array<Departure, 2> departures;
+    // Classes the core does not implement, whatever its table says of them:
+    // the model refuses their instructions, named, rather than time code
+    // the core would trap on.
+    uint8_t n_absent;
+    std::array<Class, 2> absent;
 };
+
+constexpr bool implements(const CoreTable &core, Class c) {
+    for (unsigned k = 0; k < core.n_absent; ++k)
+        if (core.absent[k] == c)
+            return false;
+    return true;
+}
 
 extern const CoreTable e500mc_table;
 extern const CoreTable p440_table;

@@ -13,6 +13,7 @@ namespace cycles {
 enum class Class : uint8_t {
     int_simple,  // add, logic, rotates, shifts, carries: one cycle in a simple unit
     int_compare,
+    int_select,    // isel: one of two registers, by a CR bit
     int_multiply,  // mullw, mulhw
     int_multiply_high_unsigned,
     int_multiply_immediate,
@@ -26,7 +27,7 @@ enum class Class : uint8_t {
     store_update,
     store_double,
     store_conditional,
-    cache_zero,  // dcbz
+    cache_block,  // dcbz, dcbt, dcbtst: the tables time them by one record
     sync,
     isync,
     branch,  // b, bl
@@ -48,6 +49,7 @@ constexpr const char *class_name(Class c) {
     constexpr const char *names[] = {
         "simple integer",
         "compare",
+        "select",
         "multiply",
         "multiply high unsigned",
         "multiply immediate",
@@ -61,7 +63,7 @@ constexpr const char *class_name(Class c) {
         "store with update",
         "store double",
         "store conditional",
-        "cache block zero",
+        "cache block",
         "sync",
         "isync",
         "branch",
@@ -149,6 +151,7 @@ inline constexpr std::array opcode_classes = {
     OpcodeClass{"CMPLWI", Class::int_compare},
     OpcodeClass{"CMPW", Class::int_compare},
     OpcodeClass{"CMPWI", Class::int_compare},
+    OpcodeClass{"ISEL", Class::int_select},
 
     OpcodeClass{"MULHW", Class::int_multiply},
     OpcodeClass{"MULLW", Class::int_multiply},
@@ -188,7 +191,9 @@ inline constexpr std::array opcode_classes = {
     OpcodeClass{"STWUX", Class::store_update},
     OpcodeClass{"STFD", Class::store_double},
     OpcodeClass{"STWCX", Class::store_conditional},
-    OpcodeClass{"DCBZ", Class::cache_zero},
+    OpcodeClass{"DCBT", Class::cache_block},
+    OpcodeClass{"DCBTST", Class::cache_block},
+    OpcodeClass{"DCBZ", Class::cache_block},
     OpcodeClass{"SYNC", Class::sync},
     OpcodeClass{"ISYNC", Class::isync},
 

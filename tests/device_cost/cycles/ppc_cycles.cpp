@@ -2,15 +2,19 @@
 // counting plugin (tests/device_cost/qemu_icount.c, trace=FILE) recorded, and the checks
 // of the models themselves:
 //
-//   ppc_cycles play [--groups N] TRACE
+//   ppc_cycles play [--groups N] [--models M,...] TRACE
 //                                 one line per marker of the trace:
 //                                 "mark INSNS CYCLES..." (one figure per model,
 //                                 in the order of the header line "models ..."),
 //                                 counts since the start; with --groups, the
 //                                 markers come in groups of N, and only the
 //                                 differences inside a group are exact (the
-//                                 parts between groups are played at once)
-//   ppc_cycles words [--repeat N] WORD...
+//                                 parts between groups are played at once);
+//                                 with --models, only those models, and a line
+//                                 "refused MODEL OPCODE..." after the header for
+//                                 each other model whose core lacks an opcode
+//                                 of the trace
+//   ppc_cycles words [--models M,...] [--repeat N] WORD...
 //                                 the issue cycle of each instruction of the
 //                                 hexadecimal words played in a straight line
 //                                 (N times), one line per model
@@ -19,7 +23,8 @@
 //                                 compiled itineraries, for every opcode of
 //                                 the class table
 //
-// Exits 1 on a word it cannot decode or an opcode without a class, naming it.
+// Exits 1 on a word it cannot decode, an opcode without a class, or one that
+// the core of a model it plays does not implement, naming it.
 #include <llvm/MC/MCInstrItineraries.h>
 #include <llvm/MC/MCSchedule.h>
 #include <llvm/MC/MCSubtargetInfo.h>
@@ -33,6 +38,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,10 +83,15 @@ bool read_trace(const char *path, Trace &trace) {
     return true;
 }
 
+// The opcodes of the trace each core does not implement, with the blocks
+// they are in.
+using Refused = std::vector<std::map<std::string, int>>;  // by index in cores
+
 // Decodes every block once; every opcode without a class is named, not only
 // the first.
-void decode_blocks(const Decoder &decoder, Trace &trace) {
+Refused decode_blocks(const Decoder &decoder, Trace &trace) {
     std::map<std::string, int> unknown;
+    Refused refused(cores.size());
     const std::vector<uint32_t> &w = trace.words;
     for (std::size_t i = 0; i < w.size();) {
         if (w[i] == trace_block) {
@@ -93,11 +104,22 @@ void decode_blocks(const Decoder &decoder, Trace &trace) {
             Block &block = trace.blocks[number];
             block.pc = w[i + 2];
             block.insns.resize(n);
+            // What this block holds, to count each block once.
+            std::set<std::string> unknown_here;
+            std::vector<std::set<std::string>> refused_here(cores.size());
             for (uint32_t k = 0; k < n; ++k) {
                 std::string error;
-                if (!decoder.decode(w[i + 4 + k], block.insns[k], error))
-                    ++unknown[error.substr(0, error.find(" (word"))];
+                if (!decoder.decode(w[i + 4 + k], block.insns[k], error)) {
+                    unknown_here.insert(error.substr(0, error.find(" (word")));
+                    continue;
+                }
+                for (std::size_t c = 0; c < cores.size(); ++c)
+                    if (!implements(*cores[c], block.insns[k].cls))
+                        refused_here[c].insert(block.insns[k].opcode);
             }
+            for (const std::string &error : unknown_here) ++unknown[error];
+            for (std::size_t c = 0; c < cores.size(); ++c)
+                for (const std::string &opcode : refused_here[c]) ++refused[c][opcode];
             i += 4 + n;
         } else {
             i += w[i] == trace_copy ? 3 : 1;
@@ -107,6 +129,33 @@ void decode_blocks(const Decoder &decoder, Trace &trace) {
         std::fprintf(stderr, "ppc_cycles: %s, in %d blocks\n", error.c_str(), count);
     if (!unknown.empty())
         std::exit(1);
+    return refused;
+}
+
+// The models a command plays: every one, or those of a comma-separated list.
+std::vector<const CoreTable *> chosen_models(const char *list) {
+    if (list == nullptr)
+        return {cores.begin(), cores.end()};
+    std::vector<const CoreTable *> chosen;
+    const std::string text = list;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        const std::string name = text.substr(start, end - start);
+        const auto found = std::find_if(cores.begin(), cores.end(),
+                                        [&](const CoreTable *core) { return name == core->name; });
+        if (found == cores.end())
+            fail("no model " + name + " (the models: e500mc, 440, G3)");
+        if (std::find(chosen.begin(), chosen.end(), *found) == chosen.end())
+            chosen.push_back(*found);
+        start = end + 1;
+    }
+    return chosen;
+}
+
+// A core without an instruction would trap on it: its model does not time it.
+std::string refusal(const CoreTable &core, const std::string &opcode) {
+    return "the " + std::string(core.name) + " does not implement " + opcode +
+           ": its model refuses it";
 }
 
 struct MarkCounts {
@@ -224,12 +273,22 @@ std::vector<MarkCounts> play(const Trace &trace, Chunk chunk, const CoreTable &c
     return marks;
 }
 
-int play_command(const char *path, unsigned group) {
+int play_command(const char *path, unsigned group, const std::vector<const CoreTable *> &models) {
     Trace trace;
     if (!read_trace(path, trace))
         fail(std::string("cannot read ") + path);
     Decoder decoder;
-    decode_blocks(decoder, trace);
+    const Refused refused = decode_blocks(decoder, trace);
+    bool any = false;
+    for (std::size_t c = 0; c < cores.size(); ++c)
+        if (std::find(models.begin(), models.end(), cores[c]) != models.end())
+            for (const auto &[opcode, blocks] : refused[c]) {
+                std::fprintf(stderr, "ppc_cycles: %s, in %d blocks\n",
+                             refusal(*cores[c], opcode).c_str(), blocks);
+                any = true;
+            }
+    if (any)
+        std::exit(1);
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     uint64_t total = 0;
     {
@@ -241,34 +300,41 @@ int play_command(const char *path, unsigned group) {
             [](std::size_t) {});
     }
     const std::vector<Chunk> chunks = cut(trace, group, total / (2 * threads) + 1);
-    // Every part on every core, as many at once as the machine runs.
+    // Every part on every model, as many at once as the machine runs.
+    const std::size_t n = models.size();
     std::vector<std::vector<std::vector<MarkCounts>>> results(
-        cores.size(), std::vector<std::vector<MarkCounts>>(chunks.size()));
+        n, std::vector<std::vector<MarkCounts>>(chunks.size()));
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t)
         workers.emplace_back([&] {
-            for (std::size_t job; (job = next++) < cores.size() * chunks.size();)
-                results[job % cores.size()][job / cores.size()] =
-                    play(trace, chunks[job / cores.size()], *cores[job % cores.size()]);
+            for (std::size_t job; (job = next++) < n * chunks.size();)
+                results[job % n][job / n] = play(trace, chunks[job / n], *models[job % n]);
         });
     for (std::thread &t : workers) t.join();
 
     std::printf("models");
-    for (const CoreTable *core : cores) std::printf(" %s", core->name);
+    for (const CoreTable *core : models) std::printf(" %s", core->name);
     std::printf("\n");
-    std::vector<uint64_t> offset(cores.size(), 0);
+    for (std::size_t c = 0; c < cores.size(); ++c) {
+        if (refused[c].empty())
+            continue;
+        std::printf("refused %s", cores[c]->name);
+        for (const auto &entry : refused[c]) std::printf(" %s", entry.first.c_str());
+        std::printf("\n");
+    }
+    std::vector<uint64_t> offset(n, 0);
     for (std::size_t k = 0; k < chunks.size(); ++k) {
         for (std::size_t m = 0; m < results[0][k].size(); ++m) {
             const uint64_t insns = chunks[k].insns_before + results[0][k][m].insns;
             std::printf("mark %" PRIu64, insns);
-            for (std::size_t c = 0; c < cores.size(); ++c) {
+            for (std::size_t c = 0; c < n; ++c) {
                 const uint64_t cycles = offset[c] + results[c][k][m].cycles;
                 std::printf(" %" PRIu64, cycles);
             }
             std::printf("\n");
         }
-        for (std::size_t c = 0; c < cores.size(); ++c)
+        for (std::size_t c = 0; c < n; ++c)
             if (!results[c][k].empty())
                 offset[c] += results[c][k].back().cycles;
     }
@@ -291,16 +357,18 @@ std::vector<Insn> decode_words(const Decoder &decoder, int argc, char **argv, in
     return insns;
 }
 
-int words_command(int argc, char **argv) {
-    int first = 2;
-    unsigned long repeat = 1;
-    if (argc > 3 && std::strcmp(argv[2], "--repeat") == 0) {
-        repeat = std::strtoul(argv[3], nullptr, 10);
-        first = 4;
-    }
+int words_command(int argc, char **argv, int first, unsigned long repeat,
+                  const std::vector<const CoreTable *> &models) {
     Decoder decoder;
     const std::vector<Insn> insns = decode_words(decoder, argc, argv, first);
-    for (const CoreTable *core : cores) {
+    for (const CoreTable *core : models)
+        for (const Insn &insn : insns)
+            if (!implements(*core, insn.cls)) {
+                char word[24];
+                std::snprintf(word, sizeof word, " (word 0x%08x)", insn.word);
+                fail(refusal(*core, insn.opcode) + word);
+            }
+    for (const CoreTable *core : models) {
         Pipeline pipeline(*core);
         std::printf("%s", core->name);
         for (unsigned long r = 0; r < repeat; ++r)
@@ -399,6 +467,9 @@ int check_tables_command() {
                             describe(llvm_timing).c_str());
                 ++failures;
             }
+            if (!implements(*core, oc.cls))
+                std::printf("%s: %s (%s): %s\n", core->name, oc.name, class_name(oc.cls),
+                            refusal(*core, oc.name).c_str());
             ++checked;
         }
         std::printf("%s: %d opcodes against %s (LLVM's %s), IssueWidth %u%s\n", core->name, checked,
@@ -422,20 +493,35 @@ int check_tables_command() {
 
 int main(int argc, char **argv) {
     using namespace cycles;
-    if (argc == 3 && std::strcmp(argv[1], "play") == 0)
-        return play_command(argv[2], 0);
-    if (argc == 5 && std::strcmp(argv[1], "play") == 0 && std::strcmp(argv[2], "--groups") == 0)
-        return play_command(argv[4], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)));
-    if (argc >= 3 && std::strcmp(argv[1], "words") == 0)
-        return words_command(argc, argv);
+    // The options of play and words, in any order before their operands.
+    int first = 2;
+    unsigned group = 0;
+    unsigned long repeat = 1;
+    const char *models = nullptr;
+    const bool plays =
+        argc >= 2 && (std::strcmp(argv[1], "play") == 0 || std::strcmp(argv[1], "words") == 0);
+    while (plays && first + 1 < argc && std::strncmp(argv[first], "--", 2) == 0) {
+        if (std::strcmp(argv[first], "--groups") == 0 && std::strcmp(argv[1], "play") == 0)
+            group = static_cast<unsigned>(std::strtoul(argv[first + 1], nullptr, 10));
+        else if (std::strcmp(argv[first], "--repeat") == 0 && std::strcmp(argv[1], "words") == 0)
+            repeat = std::strtoul(argv[first + 1], nullptr, 10);
+        else if (std::strcmp(argv[first], "--models") == 0)
+            models = argv[first + 1];
+        else
+            break;
+        first += 2;
+    }
+    if (argc == first + 1 && std::strcmp(argv[1], "play") == 0)
+        return play_command(argv[first], group, chosen_models(models));
+    if (argc > first && std::strcmp(argv[1], "words") == 0)
+        return words_command(argc, argv, first, repeat, chosen_models(models));
     if (argc >= 3 && std::strcmp(argv[1], "decode") == 0)
         return decode_command(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "check-tables") == 0)
         return check_tables_command();
-    std::fprintf(
-        stderr,
-        "usage: %s play [--groups N] TRACE | words [--repeat N] WORD... | decode WORD... | "
-        "check-tables\n",
-        argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s play [--groups N] [--models M,...] TRACE | "
+                 "words [--models M,...] [--repeat N] WORD... | decode WORD... | check-tables\n",
+                 argv[0]);
     return 2;
 }

@@ -9,7 +9,9 @@ table does not know must stop the tool with its name.
 The trace reader: a trace written here in the plugin's format (blocks, block
 numbers, a copy record, markers) is played, and the instructions and cycles
 at each marker are what the blocks give by hand; a taken branch's target
-issues after the branch, a block that follows on issues with it.
+issues after the branch, a block that follows on issues with it. A trace
+holding an instruction a model's core lacks (isel on the 440 or the 750) is
+refused, named, unless the models played leave that one out.
 """
 
 import argparse
@@ -33,6 +35,8 @@ DECODE_CASES = [
     ("li 3,0", "LI", "simple integer", "", "r3"),
     ("addi 3,0,5", "LI", "simple integer", "", "r3"),  # r0 as a base is the number 0
     ("cmpwi 7,3,0", "CMPWI", "compare", "r3", "cr7"),
+    ("isel 3,4,5,2", "ISEL", "select", "r4 r5 cr0", "r3"),  # bit 2: CR0's EQ
+    ("isel 3,0,5,30", "ISEL", "select", "r5 cr7", "r3"),  # r0 as the first is 0
     ("mullw 3,4,5", "MULLW", "multiply", "r4 r5", "r3"),
     ("mulhwu 3,4,5", "MULHWU", "multiply high unsigned", "r4 r5", "r3"),
     ("mulli 3,4,9", "MULLI", "multiply immediate", "r4", "r3"),
@@ -44,6 +48,9 @@ DECODE_CASES = [
     ("stw 0,4(1)", "STW", "store", "r0 r1", ""),
     ("stwu 1,-16(1)", "STWU", "store with update", "r1", "r1"),
     ("stbu 9,1(10)", "STBU", "store with update", "r9 r10", "r10"),
+    ("dcbt 0,4", "DCBT", "cache block", "r4", ""),
+    ("dcbtst 3,4", "DCBTST", "cache block", "r3 r4", ""),
+    ("dcbz 0,4", "DCBZ", "cache block", "r4", ""),
     ("bl 0", "BL", "branch", "", "lr"),
     ("blr", "BLR", "branch to LR", "lr", ""),
     ("bctrl", "BCTRL", "branch to CTR", "ctr", "lr"),
@@ -131,6 +138,36 @@ def check_trace(args, scratch):
         ok = run.returncode == 1
         failures += not ok
         print(f"{'ok' if ok else 'FAILED':6} trace: {what} is refused: {run.stderr.strip()}")
+    return failures + check_refused(args, scratch)
+
+
+def check_refused(args, scratch):
+    # A trace with an isel, which neither the 440 nor the 750 has: played on
+    # every model it stops, naming the opcode and both; on the e500mc alone
+    # it plays, and says which models would refuse what. By hand on the
+    # e500mc: the isel reads CR7 two cycles after the compare (operand
+    # cycle 5 against 1, less the 2 of a simple result), the add its result
+    # the next cycle.
+    block = assemble(args.cc, args.objcopy, ["cmpw 7,3,4", "isel 5,3,4,28", "add 6,5,5"],
+                     scratch)
+    words = [BLOCK, 0, 0x1000, len(block), *block, MARK, 0, MARK]
+    trace = os.path.join(scratch, "isel.bin")
+    with open(trace, "wb") as f:
+        f.write(struct.pack(f"={len(words)}I", *words))
+    failures = 0
+    run = subprocess.run([args.cycles, "play", trace], capture_output=True, text=True)
+    ok = (run.returncode == 1 and "440 does not implement ISEL" in run.stderr
+          and "G3 does not implement ISEL" in run.stderr)
+    failures += not ok
+    print(f"{'ok' if ok else 'FAILED':6} trace: isel on every model is refused, named: "
+          f"{run.stderr.strip()}")
+    run = subprocess.run([args.cycles, "play", "--models", "e500mc", trace], capture_output=True,
+                         text=True)
+    want = ["models e500mc", "refused 440 ISEL", "refused G3 ISEL", "mark 0 0", "mark 3 3"]
+    ok = run.returncode == 0 and run.stdout.splitlines() == want
+    failures += not ok
+    print(f"{'ok' if ok else 'FAILED':6} trace: isel on the e500mc alone: "
+          f"{run.stdout.splitlines()} {run.stderr.strip()}" + ("" if ok else f", want {want}"))
     return failures
 
 

@@ -12,18 +12,23 @@ e500mc: two dispatch slots a cycle. Simple ops in SFX0/SFX1, read a result
   mullw, mulli in the one CFX_0, pipelined (one cycle a stage), result at
   operand cycle 7: four cycles. Loads in the one LSU_0, value at 6: three
   cycles. Update forms also take an SFX in their dispatch cycle, and their
-  address is back the next cycle. divwu: 17, fourteen cycles.
+  address is back the next cycle. divwu: 17, fourteen cycles. isel in
+  SFX0/SFX1 like a simple op ([4, 1, 1, 1]), reading its CR bit at 1; a
+  compare's CR field comes at 5: two cycles. dcbz, dcbt, dcbtst hold the LSU
+  for one cycle.
 440: two issue slots. Simple ops in the I or the J pipe; mullw, branches and
   SPR moves in the I pipe alone, one cycle a stage; [2, 0, 0] makes a simple
   result readable the next cycle, so a multiply's (4) three cycles later and
   a load's (5) four for a simple op, which reads at 0, and three for a load
   or store, which reads its address at 1. Loads and stores hold LWB for two
-  cycles: one every other cycle. mtctr holds IWB for three cycles.
+  cycles: one every other cycle; dcbt and dcbtst for one. mtctr holds IWB for
+  three cycles.
 G3: two a cycle (the model's dispatch, see core_models.cpp); IU1 and IU2 for
   simple ops; mullw holds IU1 for five cycles, mulli for three, divwu for
-  nineteen; a load holds the SLU for two, and every result comes when its
-  stage ends.
-Branches are predicted: they wait for no source.
+  nineteen; a load holds the SLU for two, a cache touch for three, and every
+  result comes when its stage ends.
+Branches are predicted: they wait for no source. The 440 and the 750 have no
+isel: their models refuse it, named, and its cases play the e500mc alone.
 """
 
 import argparse
@@ -104,7 +109,28 @@ CASES = [
      ["divwu 3,4,5", "divwu 6,7,8"],
      # e500mc: CFX_DivBypass held 14; 440: IWB held 33; G3: IU1 held 19.
      {"e500mc": [0, 14], "440": [0, 33], "G3": [0, 19]}),
+    ("an isel after the compare that sets its CR field, and a use of its result",
+     ["cmpw 7,3,4", "isel 5,3,4,28", "add 6,5,5"],
+     # The compare's CR7 at 5 - 2 = 3, read at 1: the isel at 2; its result
+     # like a simple op's, the next cycle.
+     {"e500mc": [0, 2, 3]}),
+    ("an isel beside a simple op: one in each SFX",
+     ["isel 5,3,4,2", "add 6,7,8", "add 9,10,11"],
+     # Two dispatch slots and two SFX: the second add waits for the next cycle.
+     {"e500mc": [0, 0, 1]}),
+    ("an isel beside a multiply and a load: three units, two slots",
+     ["isel 5,3,4,2", "mullw 6,7,8", "lbz 9,0(10)"],
+     {"e500mc": [0, 0, 1]}),
+    ("two cache touches and a load",
+     ["dcbtst 0,4", "dcbt 0,5", "lbz 3,0(4)"],
+     # One LSU (e500mc) a cycle; the 440's LWB one cycle for a touch (the
+     # load after it issues a cycle later, not two); the G3's SLU held three.
+     {"e500mc": [0, 1, 2], "440": [0, 1, 2], "G3": [0, 3, 6]}),
 ]
+
+# Models whose cores lack an instruction refuse it, named (an isel on the 440
+# and the 750); those that have it play it.
+REFUSED = [("isel", ["isel 5,3,4,2"], ["440", "G3"])]
 
 
 def words(cc, objcopy, lines, scratch):
@@ -120,7 +146,7 @@ def main():
     failures = 0
     with tempfile.TemporaryDirectory() as scratch:
         for what, lines, expected in CASES:
-            played = subprocess.run([args.cycles, "words",
+            played = subprocess.run([args.cycles, "words", "--models", ",".join(expected),
                                      *words(args.cc, args.objcopy, lines, scratch)],
                                     check=True, capture_output=True, text=True)
             got = {line.split()[0]: [int(x) for x in line.split()[1:]]
@@ -133,6 +159,17 @@ def main():
             if set(got) != set(expected):
                 print(f"FAILED models {sorted(got)}, the cases have {sorted(expected)}")
                 failures += 1
+        for what, lines, refusers in REFUSED:
+            insns = words(args.cc, args.objcopy, lines, scratch)
+            for model in ["e500mc", "440", "G3"]:
+                run = subprocess.run([args.cycles, "words", "--models", model, *insns],
+                                     capture_output=True, text=True)
+                refused = run.returncode == 1 and f"{model} does not implement" in run.stderr
+                ok = refused == (model in refusers) and (refused or run.returncode == 0)
+                failures += not ok
+                print(f"{'ok' if ok else 'FAILED':6} {model:6} {what} "
+                      f"{'refused' if refused else 'played'}: "
+                      f"{(run.stderr or run.stdout).strip()}")
     if failures:
         print(f"{failures} figures differ from the hand-reasoned cycles")
         return 1
