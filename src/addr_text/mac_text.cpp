@@ -57,10 +57,11 @@ void store_word_be(unsigned char *p, uint32_t w) {
 }
 
 // "aabb.ccdd.eeff" and its NUL as four word stores, at 0, 4, 8 and 11 (the
-// last two both store byte 11, the same character), where four characters,
-// "." and four, ".", four and the NUL take six: loads and stores are what
-// the 440 and the G3 issue one every other cycle (mac_addr_str on the 440
-// model: 77 cycles against 83 with six). Returns the NUL's address.
+// last two both store byte 11, the same character), where three words with
+// the "."s and the NUL stored apart take six: the 440 and the G3 issue a
+// load or store every other cycle at most (mac_addr_str on the 440 model:
+// 77 cycles against 80, on the G3's 59.5 against 61.5, for 4 instructions
+// more). Returns the NUL's address.
 char *put_mac(char *p, mac_pairs m) {
     const uint32_t h0 = hex_pair_be(m.w0 >> 8), h1 = hex_pair_be(m.w0 & 255u);
     const uint32_t h2 = hex_pair_be(m.w1 >> 8), h3 = hex_pair_be(m.w1 & 255u);
