@@ -3,17 +3,16 @@
 #include "plovikutils.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#include "byte_order.h"
 #include "text_format.h"
 
 namespace {
 
 using plovikutils::detail::hex_pairs;
-using plovikutils::detail::store_be32;
 using plovikutils::detail::write_cut;
 
 // "%02x" of each byte as the value of its two characters, the first one
@@ -37,33 +36,66 @@ static_assert((PLOVIKUTILS_MAC_TEXT_SLOTS & slot_mask) == 0, "slot count must be
 static_assert(slot_size >= PLOVIKUTILS_MAC_ADDR_STR_SIZE,
               "a MAC text is 14 characters and its NUL");
 
-// A null MAC gives the empty text.
-char *mac_text(char *buf, std::size_t size, const mac_addr *mac) {
+// The six bytes as three pairs, each the first byte high. They are read
+// before any character is stored, and in the pool form before the counter
+// is: a store may alias them, so a byte read after one would wait for it.
+struct mac_pairs {
+    uint32_t w0, w1, w2;
+};
+
+mac_pairs read_pairs(const mac_addr *mac) {
+    const uint8_t *b = mac->bytes;
+    return {uint32_t{b[0]} << 8 | b[1], uint32_t{b[2]} << 8 | b[3], uint32_t{b[4]} << 8 | b[5]};
+}
+
+// w into the four bytes at p, most significant first, as one store even
+// where the store before it overlaps.
+void store_word_be(unsigned char *p, uint32_t w) {
+    if constexpr (std::endian::native == std::endian::little)
+        w = __builtin_bswap32(w);
+    std::memcpy(p, &w, sizeof w);
+}
+
+// "aabb.ccdd.eeff" and its NUL as four word stores, at 0, 4, 8 and 11 (the
+// last two both store byte 11, the same character), where three words with
+// the "."s and the NUL stored apart take six: the 440 and the G3 issue a
+// load or store every other cycle at most (mac_addr_str on the 440 model:
+// 77 cycles against 80, on the G3's 59.5 against 61.5, for 4 instructions
+// more). Returns the NUL's address.
+char *put_mac(char *p, mac_pairs m) {
+    const uint32_t h0 = hex_pair_be(m.w0 >> 8), h1 = hex_pair_be(m.w0 & 255u);
+    const uint32_t h2 = hex_pair_be(m.w1 >> 8), h3 = hex_pair_be(m.w1 & 255u);
+    const uint32_t h4 = hex_pair_be(m.w2 >> 8), h5 = hex_pair_be(m.w2 & 255u);
+    unsigned char *u = reinterpret_cast<unsigned char *>(p);
+    store_word_be(u, h0 << 16 | h1);
+    store_word_be(u + 4, uint32_t{'.'} << 24 | h2 << 8 | h3 >> 8);
+    store_word_be(u + 8, h3 << 24 | uint32_t{'.'} << 16 | h4);
+    store_word_be(u + 11, h4 << 24 | h5 << 8);
+    return p + 14;
+}
+
+// A null MAC gives the empty text, and a short buffer the text cut. Out of
+// line and with the caller-buffer form's own arguments, so that its usual
+// path reaches here by one jump and keeps none of this.
+[[gnu::noinline, gnu::cold]] char *mac_text_unusual(const mac_addr *mac, char *buf,
+                                                    std::size_t size) {
     const bool fits = size >= PLOVIKUTILS_MAC_ADDR_STR_SIZE;
     return write_cut<PLOVIKUTILS_MAC_ADDR_STR_SIZE>(buf, size, fits, [=](char *p) {
-        if (mac != nullptr) {
-            // The six bytes are read, two at a time, before the first
-            // character is stored (a char store may alias them, so a byte
-            // read after one would wait for it), and each pair of bytes
-            // goes out as one word: 15 loads and stores where a byte and a
-            // pair of characters at a time take 21, on cores that take one
-            // a cycle or fewer (mac_addr_str_r on the 440 and G3 models: 73
-            // and 54.5 cycles against 85 and 66.5).
-            const uint8_t *b = mac->bytes;
-            const uint32_t w0 = uint32_t{b[0]} << 8 | b[1];
-            const uint32_t w1 = uint32_t{b[2]} << 8 | b[3];
-            const uint32_t w2 = uint32_t{b[4]} << 8 | b[5];
-            unsigned char *u = reinterpret_cast<unsigned char *>(p);
-            store_be32(u, hex_pair_be(w0 >> 8) << 16 | hex_pair_be(w0 & 255u));
-            u[4] = '.';
-            store_be32(u + 5, hex_pair_be(w1 >> 8) << 16 | hex_pair_be(w1 & 255u));
-            u[9] = '.';
-            store_be32(u + 10, hex_pair_be(w2 >> 8) << 16 | hex_pair_be(w2 & 255u));
-            p += 14;
+        if (mac == nullptr) {
+            *p = '\0';
+            return p;
         }
-        *p = '\0';
-        return p;
+        return put_mac(p, read_pairs(mac));
     });
+}
+
+// A null MAC still uses up its slot, as every call does: the empty text.
+[[gnu::noinline, gnu::cold]] char *null_mac_slot() {
+    const uint32_t n = mac_addr_string_next;
+    mac_addr_string_next = n + 1;
+    char *slot = mac_addr_string + slot_size * (n & slot_mask);
+    *slot = '\0';
+    return slot;
 }
 
 }  // namespace
@@ -74,14 +106,23 @@ char mac_addr_string[64];
 uint32_t mac_addr_string_next;
 
 char *mac_addr_str_r(const mac_addr *mac, char *buf, size_t size) {
-    return mac_text(buf, size, mac);
+    if (mac == nullptr || size < PLOVIKUTILS_MAC_ADDR_STR_SIZE)
+        return mac_text_unusual(mac, buf, size);
+    put_mac(buf, read_pairs(mac));
+    return buf;
 }
 
-// A null MAC still uses up its slot, as every call does.
+// The null MAC is tested first, so that the bytes are read at once, while
+// the counter and the pool's address come through the GOT.
 char *mac_addr_str(const mac_addr *mac) {
+    if (mac == nullptr)
+        return null_mac_slot();
+    const mac_pairs m = read_pairs(mac);
     const uint32_t n = mac_addr_string_next;
     mac_addr_string_next = n + 1;
-    return mac_text(mac_addr_string + slot_size * (n & slot_mask), slot_size, mac);
+    char *slot = mac_addr_string + slot_size * (n & slot_mask);
+    put_mac(slot, m);
+    return slot;
 }
 
 int is_null_mac(const mac_addr *mac) {

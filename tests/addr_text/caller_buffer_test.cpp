@@ -130,6 +130,26 @@ TEST(CallerBufferMac, EveryTextAtEverySizeAndTheNullMac) {
         [](char *b, size_t n) { reference::mac_text(b, n, nullptr); }));
 }
 
+// The text goes out as words of characters of neighbouring bytes, the
+// fourth and fifth bytes' characters split over two words and the last two
+// words overlapping: every byte value in every place, in a buffer that ends
+// at the NUL, so that a character out of place or a byte stored past the
+// NUL shows.
+TEST(CallerBufferMac, EveryByteValueInEveryPlace) {
+    for (unsigned place = 0; place < 6; ++place) {
+        for (unsigned v = 0; v < 256; ++v) {
+            mac_addr m = {{0x00, 0x1b, 0x2c, 0x3d, 0x4e, 0xff}};
+            m.bytes[place] = static_cast<uint8_t>(v);
+            const mac_addr *p = &m;
+            ASSERT_TRUE(same_as_snprintf(
+                PLOVIKUTILS_MAC_ADDR_STR_SIZE, 0x5a,
+                [=](char *b, size_t n) { return mac_addr_str_r(p, b, n); },
+                [=](char *b, size_t n) { reference::mac_text(b, n, p->bytes); }))
+                << "byte " << place << " = " << v;
+        }
+    }
+}
+
 // The worked examples, and the longest text with a fold at its end.
 const Example also_at_every_size[] = {
     {"ffff ffff ffff ffff ffff ffff ffff 0000",
