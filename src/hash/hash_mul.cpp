@@ -74,29 +74,36 @@ template <uint32_t M>
     return h;
 }
 
-// h = h * M + c over the n > 0 bytes at p, two a turn: h * M^2 + (c0 * M +
-// c1) puts one multiply on the chain that carries h per two bytes instead of
-// two, and both loads of a turn come before their use, so an in-order core
-// does not wait on each byte. The first byte, or the first two, go in before
-// the loop, where h is still the constant it starts from; the pairs left are
-// (n - 1) / 2 either way. Each pair runs from the byte before it, so that
+// h = h * M + c over the pairs of bytes after p, two a turn: h * M^2 + (c0 *
+// M + c1) puts one multiply on the chain that carries h per two bytes instead
+// of two, and both loads of a turn come before their use, so an in-order core
+// does not wait on each byte. Each pair runs from the byte before it, so that
 // its second load also moves the pointer on: seven instructions a pair where
 // the plain loop, unrolled, takes eight.
 template <uint32_t M>
-inline uint32_t mul_add_steps(uint32_t h, const byte *p, uint32_t n) {
-    if (n % 2 != 0) {
-        h = h * M + p[0];
-    } else {
-        h = h * powers<M>[2] + (p[0] * M + p[1]);
-        ++p;
-    }
+inline uint32_t mul_add_pairs(uint32_t h, const byte *p, uint32_t pairs) {
 #pragma GCC unroll 1
-    for (uint32_t pairs = (n - 1) / 2; pairs != 0; --pairs) {
+    for (; pairs != 0; --pairs) {
         const uint32_t first = p[1];
         p += 2;
         h = h * powers<M>[2] + (first * M + *p);
     }
     return h;
+}
+
+// h = h * M + c over the n > 0 bytes at p. The first byte, or the first two,
+// go in before the pairs, where h is still the constant it starts from. Each
+// parity has its own copy of the pairs' loop: with one loop behind both, GCC
+// builds M once for an even length's first pair and again for the loop, and
+// counts the pairs in a block of its own where the odd length's n / 2 could
+// have set the condition itself (SDBM, whose M takes two instructions, paid
+// two more than its plain loop at 4 bytes).
+template <uint32_t M>
+inline uint32_t mul_add_steps(uint32_t h, const byte *p, uint32_t n) {
+    if (n % 2 != 0) {
+        return mul_add_pairs<M>(h * M + p[0], p, n / 2);
+    }
+    return mul_add_pairs<M>(h * powers<M>[2] + (p[0] * M + p[1]), p + 1, (n - 1) / 2);
 }
 
 // The frame of BKDR, SDBM and DJB: h from its initial value, h = h * M + c
