@@ -50,28 +50,41 @@ inline uint32_t poly4_paired(const byte *p) {
     return pairs + (pairs >> 16) * (powers<M>[2] - 0x10000u);  // (p0*M+p1)*M^2 + p2*M+p3
 }
 
-// h = h * M + c over the n bytes at p, eight at a time while eight are left:
-// one multiply on the chain that carries h per block, the two half sums
-// independent of it and of each other.
+// h = h * M + c over the n bytes at p, eight at a time while eight are left,
+// masked here so that the hashes reach it by a tail call: no frame of their
+// own to store and load again (the 440 takes two cycles for each).
 template <uint32_t M>
 [[gnu::noinline]] uint32_t mul_add_blocks(uint32_t h, const byte *p, uint32_t n) {
     constexpr const std::array<uint32_t, 9> &m = powers<M>;
+    // A multiplier too wide for an immediate stays one multiply: GCC tuned
+    // for the 440 or the e500mc spells x * 65599 as four shifts and adds,
+    // three instructions more for each byte that takes it.
+    uint32_t m1 = M;
+    if constexpr (M > 0x7FFFu) {
+        asm("" : "+r"(m1));
+    }
     for (; n >= 8; p += 8, n -= 8) {
-        uint32_t hi;
-        uint32_t lo;
         if constexpr (M <= 256) {
-            hi = poly4_paired<M>(p) * m[4];
-            lo = poly4_paired<M>(p + 4);
+            // One multiply on the chain that carries h per block, the two
+            // half sums independent of it and of each other.
+            const uint32_t hi = poly4_paired<M>(p) * m[4];
+            const uint32_t lo = poly4_paired<M>(p + 4);
+            h = h * m[8] + (hi + lo);
         } else {
-            hi = p[0] * m[7] + p[1] * m[6] + p[2] * m[5] + p[3] * m[4];
-            lo = p[4] * m[3] + p[5] * m[2] + p[6] * m[1] + p[7];
+            // Four bytes at a time, the same eight multiplies with four
+            // constants (M to M^4) instead of eight: with eight, the 440's
+            // build saved and restored six registers of its own per call.
+            h = h * m[4] + (p[0] * m[3] + p[1] * m[2] + p[2] * m1 + p[3]);
+            h = h * m[4] + (p[4] * m[3] + p[5] * m[2] + p[6] * m1 + p[7]);
+            // Changes nothing, but GCC then keeps two registers fewer live
+            // (three saved in the 440's build, not five).
+            continue;
         }
-        h = h * m[8] + (hi + lo);
     }
     for (; n != 0; --n) {
-        h = h * M + *p++;
+        h = h * m1 + *p++;
     }
-    return h;
+    return h & hash_mask;
 }
 
 // h = h * M + c over the pairs of bytes after p, two a turn: h * M^2 + (c0 *
@@ -117,7 +130,7 @@ inline uint32_t mul_add_hash(uint32_t h, const void *data, uint32_t length) {
     if (length < BlocksFrom) {
         return mul_add_steps<M>(h, p, length) & hash_mask;
     }
-    return mul_add_blocks<M>(h, p, length) & hash_mask;
+    return mul_add_blocks<M>(h, p, length);
 }
 
 using plovikutils::detail::tuning::bkdr_blocks_from;
@@ -170,7 +183,8 @@ constexpr std::array<uint32_t, 9> rs_growth = [] {
 constexpr uint32_t rs_b7_inverse = inverse_mod32(pow_mod32(rs_b, 7));
 static_assert(rs_b7_inverse * pow_mod32(rs_b, 7) == 1u);
 
-// RS over n bytes from position 0: blocks of eight, then the steps.
+// RS over n bytes from position 0: blocks of eight, then the steps; masked
+// here, as mul_add_blocks is, for the tail call.
 [[gnu::noinline]] uint32_t rs_blocks(const byte *p, uint32_t n) {
     std::array<uint32_t, 9> s = rs_first_products;
     uint32_t h = 0;
@@ -188,7 +202,7 @@ static_assert(rs_b7_inverse * pow_mod32(rs_b, 7) == 1u);
         h = h * a + *p++;
         a *= rs_b;
     }
-    return h;
+    return h & hash_mask;
 }
 
 // RS one byte a turn over n > 0 bytes: the multipliers a pair of bytes would
@@ -219,7 +233,7 @@ uint32_t rs_hash(const void *data, uint32_t length) {
     if (length < rs_blocks_from) {
         return rs_steps(p, length) & hash_mask;
     }
-    return rs_blocks(p, length) & hash_mask;
+    return rs_blocks(p, length);
 }
 
 // h = h * 131 + c, from h = 0.
