@@ -50,9 +50,7 @@ inline uint32_t poly4_paired(const byte *p) {
     return pairs + (pairs >> 16) * (powers<M>[2] - 0x10000u);  // (p0*M+p1)*M^2 + p2*M+p3
 }
 
-// h = h * M + c over the n bytes at p, eight at a time while eight are left,
-// masked here so that the hashes reach it by a tail call: no frame of their
-// own to store and load again (the 440 takes two cycles for each).
+// h = h * M + c over the n bytes at p, eight at a time while eight are left.
 template <uint32_t M>
 [[gnu::noinline]] uint32_t mul_add_blocks(uint32_t h, const byte *p, uint32_t n) {
     constexpr const std::array<uint32_t, 9> &m = powers<M>;
@@ -84,7 +82,7 @@ template <uint32_t M>
     for (; n != 0; --n) {
         h = h * m1 + *p++;
     }
-    return h & hash_mask;
+    return h;
 }
 
 // h = h * M + c over the pairs of bytes after p, two a turn: h * M^2 + (c0 *
@@ -110,13 +108,14 @@ inline uint32_t mul_add_pairs(uint32_t h, const byte *p, uint32_t pairs) {
 // builds M once for an even length's first pair and again for the loop, and
 // counts the pairs in a block of its own where the odd length's n / 2 could
 // have set the condition itself (SDBM, whose M takes two instructions, paid
-// two more than its plain loop at 4 bytes).
+// two more than its plain loop at 4 bytes). The even lengths come first: the
+// other way round, the e300's build copies the pointer once more for them.
 template <uint32_t M>
 inline uint32_t mul_add_steps(uint32_t h, const byte *p, uint32_t n) {
-    if (n % 2 != 0) {
-        return mul_add_pairs<M>(h * M + p[0], p, n / 2);
+    if (n % 2 == 0) {
+        return mul_add_pairs<M>(h * powers<M>[2] + (p[0] * M + p[1]), p + 1, (n - 1) / 2);
     }
-    return mul_add_pairs<M>(h * powers<M>[2] + (p[0] * M + p[1]), p + 1, (n - 1) / 2);
+    return mul_add_pairs<M>(h * M + p[0], p, n / 2);
 }
 
 // The frame of BKDR, SDBM and DJB: h from its initial value, h = h * M + c
@@ -130,7 +129,7 @@ inline uint32_t mul_add_hash(uint32_t h, const void *data, uint32_t length) {
     if (length < BlocksFrom) {
         return mul_add_steps<M>(h, p, length) & hash_mask;
     }
-    return mul_add_blocks<M>(h, p, length);
+    return mul_add_blocks<M>(h, p, length) & hash_mask;
 }
 
 using plovikutils::detail::tuning::bkdr_blocks_from;
@@ -183,8 +182,7 @@ constexpr std::array<uint32_t, 9> rs_growth = [] {
 constexpr uint32_t rs_b7_inverse = inverse_mod32(pow_mod32(rs_b, 7));
 static_assert(rs_b7_inverse * pow_mod32(rs_b, 7) == 1u);
 
-// RS over n bytes from position 0: blocks of eight, then the steps; masked
-// here, as mul_add_blocks is, for the tail call.
+// RS over n bytes from position 0: blocks of eight, then the steps.
 [[gnu::noinline]] uint32_t rs_blocks(const byte *p, uint32_t n) {
     std::array<uint32_t, 9> s = rs_first_products;
     uint32_t h = 0;
@@ -202,7 +200,7 @@ static_assert(rs_b7_inverse * pow_mod32(rs_b, 7) == 1u);
         h = h * a + *p++;
         a *= rs_b;
     }
-    return h & hash_mask;
+    return h;
 }
 
 // RS one byte a turn over n > 0 bytes: the multipliers a pair of bytes would
@@ -233,7 +231,7 @@ uint32_t rs_hash(const void *data, uint32_t length) {
     if (length < rs_blocks_from) {
         return rs_steps(p, length) & hash_mask;
     }
-    return rs_blocks(p, length);
+    return rs_blocks(p, length) & hash_mask;
 }
 
 // h = h * 131 + c, from h = 0.
