@@ -86,12 +86,12 @@ inline constexpr std::array<blocks_from, 4> hash_blocks_from = {{
     // threshold adds to the blocks' path, so BKDR and DJB sit at 121 (118,
     // 113 by the sweep: the G3 was 0.990x at 118 to 120 B) and DEK at 47 (40:
     // one instruction over the loop at 46 B).
-    {121, 121, 142, 160, 47},
+    {121, 121, 55, 160, 47},
     // e500mc: its build on the e500mc model (instructions 56, 32, 56, 168,
     // 64).
     {16, 32, 16, 32, 16},
     // 440: its build on the 440 model (instructions 56, 55, 56, 168, 64).
-    {16, 16, 32, 72, 16},
+    {16, 16, 16, 72, 16},
     // e300: its build (-mcpu=e300c3) on the G3 model (instructions 56, 32,
     // 48, 168, 64).
     {48, never, never, never, 25},
