@@ -50,53 +50,72 @@ inline uint32_t poly4_paired(const byte *p) {
     return pairs + (pairs >> 16) * (powers<M>[2] - 0x10000u);  // (p0*M+p1)*M^2 + p2*M+p3
 }
 
-// h = h * M + c over the n bytes at p, eight at a time while eight are left:
-// one multiply on the chain that carries h per block, the two half sums
-// independent of it and of each other.
+// h = h * M + c over the n bytes at p, eight at a time while eight are left.
 template <uint32_t M>
 [[gnu::noinline]] uint32_t mul_add_blocks(uint32_t h, const byte *p, uint32_t n) {
     constexpr const std::array<uint32_t, 9> &m = powers<M>;
+    // A multiplier too wide for an immediate stays one multiply: GCC tuned
+    // for the 440 or the e500mc spells x * 65599 as four shifts and adds,
+    // three instructions more for each byte that takes it.
+    uint32_t m1 = M;
+    if constexpr (M > 0x7FFFu) {
+        asm("" : "+r"(m1));
+    }
     for (; n >= 8; p += 8, n -= 8) {
-        uint32_t hi;
-        uint32_t lo;
         if constexpr (M <= 256) {
-            hi = poly4_paired<M>(p) * m[4];
-            lo = poly4_paired<M>(p + 4);
+            // One multiply on the chain that carries h per block, the two
+            // half sums independent of it and of each other.
+            const uint32_t hi = poly4_paired<M>(p) * m[4];
+            const uint32_t lo = poly4_paired<M>(p + 4);
+            h = h * m[8] + (hi + lo);
         } else {
-            hi = p[0] * m[7] + p[1] * m[6] + p[2] * m[5] + p[3] * m[4];
-            lo = p[4] * m[3] + p[5] * m[2] + p[6] * m[1] + p[7];
+            // Four bytes at a time, the same eight multiplies with four
+            // constants (M to M^4) instead of eight: with eight, the 440's
+            // build saved and restored six registers of its own per call.
+            h = h * m[4] + (p[0] * m[3] + p[1] * m[2] + p[2] * m1 + p[3]);
+            h = h * m[4] + (p[4] * m[3] + p[5] * m[2] + p[6] * m1 + p[7]);
+            // Changes nothing, but GCC then keeps two registers fewer live
+            // (three saved in the 440's build, not five).
+            continue;
         }
-        h = h * m[8] + (hi + lo);
     }
     for (; n != 0; --n) {
-        h = h * M + *p++;
+        h = h * m1 + *p++;
     }
     return h;
 }
 
-// h = h * M + c over the n > 0 bytes at p, two a turn: h * M^2 + (c0 * M +
-// c1) puts one multiply on the chain that carries h per two bytes instead of
-// two, and both loads of a turn come before their use, so an in-order core
-// does not wait on each byte. The first byte, or the first two, go in before
-// the loop, where h is still the constant it starts from; the pairs left are
-// (n - 1) / 2 either way. Each pair runs from the byte before it, so that
+// h = h * M + c over the pairs of bytes after p, two a turn: h * M^2 + (c0 *
+// M + c1) puts one multiply on the chain that carries h per two bytes instead
+// of two, and both loads of a turn come before their use, so an in-order core
+// does not wait on each byte. Each pair runs from the byte before it, so that
 // its second load also moves the pointer on: seven instructions a pair where
 // the plain loop, unrolled, takes eight.
 template <uint32_t M>
-inline uint32_t mul_add_steps(uint32_t h, const byte *p, uint32_t n) {
-    if (n % 2 != 0) {
-        h = h * M + p[0];
-    } else {
-        h = h * powers<M>[2] + (p[0] * M + p[1]);
-        ++p;
-    }
+inline uint32_t mul_add_pairs(uint32_t h, const byte *p, uint32_t pairs) {
 #pragma GCC unroll 1
-    for (uint32_t pairs = (n - 1) / 2; pairs != 0; --pairs) {
+    for (; pairs != 0; --pairs) {
         const uint32_t first = p[1];
         p += 2;
         h = h * powers<M>[2] + (first * M + *p);
     }
     return h;
+}
+
+// h = h * M + c over the n > 0 bytes at p. The first byte, or the first two,
+// go in before the pairs, where h is still the constant it starts from. Each
+// parity has its own copy of the pairs' loop: with one loop behind both, GCC
+// builds M once for an even length's first pair and again for the loop, and
+// counts the pairs in a block of its own where the odd length's n / 2 could
+// have set the condition itself (SDBM, whose M takes two instructions, paid
+// two more than its plain loop at 4 bytes). The even lengths come first: the
+// other way round, the e300's build copies the pointer once more for them.
+template <uint32_t M>
+inline uint32_t mul_add_steps(uint32_t h, const byte *p, uint32_t n) {
+    if (n % 2 == 0) {
+        return mul_add_pairs<M>(h * powers<M>[2] + (p[0] * M + p[1]), p + 1, (n - 1) / 2);
+    }
+    return mul_add_pairs<M>(h * M + p[0], p, n / 2);
 }
 
 // The frame of BKDR, SDBM and DJB: h from its initial value, h = h * M + c
