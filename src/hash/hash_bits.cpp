@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "byte_order.h"
 #include "hash_common.h"
 #include "tuning.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 using plovikutils::detail::byte;
 using plovikutils::detail::hash_mask;
+using plovikutils::detail::load_be32;
 
 using plovikutils::detail::tuning::dek_blocks_from;
 
@@ -40,22 +42,50 @@ uint32_t dek_eights(uint32_t h, const byte *p, uint32_t n) {
     return h;
 }
 
-// DEK two bytes a turn over n > 0 bytes: h = rotl(h, 10) ^ (c0 << 5) ^ c1
-// (a byte turned by 5 stays whole). One rotate on the chain that carries h
-// per two bytes, and both loads before their use, for fewer instructions than
-// one byte a turn; the pairs are laid out as those of mul_add_steps.
+// The bytes c0..c3 of w, most significant first, as four DEK steps from
+// h = 0 leave them: c0 << 15 ^ c1 << 10 ^ c2 << 5 ^ c3. c0 << 15 and c2 << 5
+// take disjoint bits, as do c1 << 10 and c3, so each of those pairs is one
+// rotate-and-mask and one rotate-and-insert.
+inline uint32_t dek_word(uint32_t w) {
+    uint32_t even = (w >> 9) & 0x7F8000u;
+    uint32_t odd = w & 0xFFu;
+#if defined(__powerpc__)
+    // Out of the compiler's sight, the bits AND NOT clears below are not
+    // known to be clear already, so it keeps them, and each OR is an insert.
+    __asm__("" : "+r"(even), "+r"(odd));
+#endif
+    even = (even & ~0x1FE0u) | ((w >> 3) & 0x1FE0u);
+    odd = (odd & ~0x3FC00u) | ((w >> 6) & 0x3FC00u);
+    return even ^ odd;
+}
+
+// DEK over n bytes, four a turn: h = rotl(h, 20) ^ dek_word(the next four),
+// one load and one rotate on the chain that carries h per four bytes; the
+// last n % 4 go in as a pair and a byte.
 uint32_t dek_steps(uint32_t h, const byte *p, uint32_t n) {
-    if (n % 2 != 0) {
-        h = std::rotl(h, 5) ^ p[0];
-    } else {
+    if ((n & 1u) != 0) {
+        h = std::rotl(h, 5) ^ *p++;
+    }
+    if ((n & 2u) != 0) {
         h = std::rotl(h, 10) ^ ((uint32_t{p[0]} << 5) ^ p[1]);
-        ++p;
+        p += 2;
     }
 #pragma GCC unroll 1
-    for (uint32_t pairs = (n - 1) / 2; pairs != 0; --pairs) {
-        const uint32_t first = p[1];
-        p += 2;
-        h = std::rotl(h, 10) ^ ((first << 5) ^ *p);
+    for (uint32_t words = n / 4; words != 0; --words, p += 4) {
+        h = std::rotl(h, 20) ^ dek_word(load_be32(p));
+    }
+    return h;
+}
+
+// Keys of 0 to 3 bytes: from h = n below 4, nothing turns past bit 31, so
+// the rotations are shifts.
+uint32_t dek_short(const byte *p, uint32_t n) {
+    uint32_t h = n;
+    if ((n & 2u) != 0) {
+        h = (h << 10) ^ ((uint32_t{p[0]} << 5) ^ p[1]);
+    }
+    if ((n & 1u) != 0) {
+        h = (h << 5) ^ p[n & 2u];
     }
     return h;
 }
@@ -64,7 +94,8 @@ uint32_t dek_steps(uint32_t h, const byte *p, uint32_t n) {
 // is back in place and bytes 32 apart are rotated alike: from two blocks on,
 // the blocks are XORed together word by word (bytewise, so byte order does
 // not matter) and their sum goes through the steps once.
-[[gnu::noinline]] uint32_t dek_blocks(uint32_t h, const byte *p, uint32_t n) {
+[[gnu::noinline]] uint32_t dek_blocks(const byte *p, uint32_t n) {
+    uint32_t h = n;
     if (n >= 64) {
         std::array<uint32_t, 8> sum{};
         for (; n >= 32; p += 32, n -= 32) {
@@ -78,7 +109,7 @@ uint32_t dek_steps(uint32_t h, const byte *p, uint32_t n) {
         std::memcpy(sum_bytes.data(), sum.data(), sizeof sum_bytes);
         h ^= dek_eights(0, sum_bytes.data(), sum_bytes.size());
     }
-    return dek_eights(h, p, n);
+    return dek_eights(h, p, n) & hash_mask;
 }
 
 // From h = 0, five steps give at most 255 * (16^5 - 1) / 15 < 2^28: the top
@@ -141,14 +172,13 @@ uint32_t elf_hash(const void *data, uint32_t length) {
 // h = rotl(h, 5) XOR c, from h = the length.
 uint32_t dek_hash(const void *data, uint32_t length) {
     const byte *p = static_cast<const byte *>(data);
-    if (length == 0) {
-        return 0;
+    if (length < 4) {
+        return dek_short(p, length);
     }
-    uint32_t h = length;
     if (length < dek_blocks_from) {
-        return dek_steps(h, p, length) & hash_mask;
+        return dek_steps(length, p, length) & hash_mask;
     }
-    return dek_blocks(h, p, length) & hash_mask;
+    return dek_blocks(p, length);
 }
 
 // Even positions: h = h XOR ((h << 7) XOR c XOR (h >> 3)); odd positions:
