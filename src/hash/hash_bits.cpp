@@ -44,36 +44,38 @@ inline uint32_t dek_word(uint32_t w) {
 // each), then four a turn, h = rotl(h, 20) ^ dek_word(the next four): one
 // load and one rotate on the chain that carries h per four bytes. The head's
 // tests go zero first, then two, then three: a multiple of four pays one
-// compare, and a single byte, the cheapest head, pays three.
+// compare, and a single byte, the cheapest head, pays three. The head is
+// read back from where the words start, so one pointer serves every head.
 [[gnu::always_inline]] inline uint32_t dek_steps(uint32_t h, const byte *p, uint32_t n) {
+    const byte *words = p + n % 4;
     if (n % 4 != 0) {
         if (n % 4 == 2) {
-            h = std::rotl(h, 10) ^ ((uint32_t{p[0]} << 5) ^ p[1]);
+            h = std::rotl(h, 10) ^ ((uint32_t{words[-2]} << 5) ^ words[-1]);
         } else if (n % 4 == 3) {
-            h = std::rotl(h, 15) ^ ((uint32_t{p[0]} << 10) ^ (uint32_t{p[1]} << 5) ^ p[2]);
+            h = std::rotl(h, 15) ^
+                ((uint32_t{words[-3]} << 10) ^ (uint32_t{words[-2]} << 5) ^ words[-1]);
         } else {
-            h = std::rotl(h, 5) ^ p[0];
+            h = std::rotl(h, 5) ^ words[-1];
         }
     }
-    p += n % 4;
 #pragma GCC unroll 1
-    for (uint32_t words = n / 4; words != 0; --words, p += 4) {
-        h = std::rotl(h, 20) ^ dek_word(load_be32(p));
+    for (uint32_t k = n / 4; k != 0; --k, words += 4) {
+        h = std::rotl(h, 20) ^ dek_word(load_be32(words));
     }
     return h;
 }
 
-// Keys of 0 to 3 bytes: from h = n below 4, nothing turns past bit 31, so
+// Keys of 1 to 3 bytes: from h = n below 4, nothing turns past bit 31, so
 // the rotations are shifts.
 uint32_t dek_short(const byte *p, uint32_t n) {
-    uint32_t h = n;
-    if ((n & 2u) != 0) {
-        h = (h << 10) ^ ((uint32_t{p[0]} << 5) ^ p[1]);
+    if ((n & 2u) == 0) {
+        return (1u << 5) ^ p[0];
     }
-    if ((n & 1u) != 0) {
-        h = (h << 5) ^ p[n & 2u];
+    const uint32_t pair = (uint32_t{p[0]} << 5) ^ p[1];
+    if ((n & 1u) == 0) {
+        return (2u << 10) ^ pair;
     }
-    return h;
+    return (3u << 15) ^ (pair << 5) ^ p[2];
 }
 
 // The DEK step h = rotl(h, 5) ^ c is linear over XOR and rotations add up,
@@ -183,6 +185,9 @@ uint32_t elf_hash(const void *data, uint32_t length) {
 // h = rotl(h, 5) XOR c, from h = the length.
 uint32_t dek_hash(const void *data, uint32_t length) {
     const byte *p = static_cast<const byte *>(data);
+    if (length == 0) {
+        return 0;
+    }
     if (length < 4) {
         return dek_short(p, length);
     }
