@@ -75,26 +75,25 @@ struct blocks_from {
 // are beside it); "never" where the blocks are dearer at every length.
 inline constexpr std::array<blocks_from, 4> hash_blocks_from = {{
     // generic: by the rule at the top (the crossings of blocks against steps
-    // were e500mc 16, 16, 16, 48, 23; 440 24, 24, 40, 112, 24; G3 166, 161,
-    // 48, never, 40; instructions 56, 56, 152, 168, 64). Each is where the
+    // were e500mc 16, 16, 16, 48, 24; 440 24, 24, 40, 112, 24; G3 166, 161,
+    // 48, never, 96; instructions 56, 56, 152, 168, 64). Each is where the
     // G3's blocks, whose multiplier takes one product at a time, come within
-    // 1% of the loop, or, for DEK, the instructions' last dip below the loop
-    // (its steps are 0.89x the loop on the 440 at every length from 16 B
-    // whatever the value, and its blocks 0.97x on the G3 and below the loop
-    // in instructions at 34 to 39 B). The sweep's figures leave out the
-    // compare a threshold adds to the blocks' path, so BKDR and DJB sit at
-    // 121 (118, 113 by the sweep: the G3 was 0.990x at 118 to 120 B), SDBM
-    // at 55 (48: one instruction over the loop at 54 B) and DEK at 47 (40:
-    // one instruction over the loop at 46 B).
-    {121, 121, 55, 160, 47},
+    // 1% of the loop. The sweep's figures leave out the compare a threshold
+    // adds to the blocks' path, so BKDR and DJB sit at 121 (118, 113 by the
+    // sweep: the G3 was 0.990x at 118 to 120 B) and SDBM at 55 (48: one
+    // instruction over the loop at 54 B). DEK's steps and blocks both beat
+    // the loop at every length on every model, so the sweep's value is 12,
+    // the first that passes; below 24 B its blocks cost more than its steps
+    // on every model, so DEK sits a block above, at 20.
+    {121, 121, 55, 160, 20},
     // e500mc: its build on the e500mc model (instructions 56, 40, 24, 168,
     // 64).
-    {16, 32, 16, 32, 16},
+    {16, 32, 16, 32, 26},
     // 440: its build on the 440 model (instructions 56, 56, 24, 168, 64).
-    {16, 16, 16, 72, 16},
+    {16, 16, 16, 72, 24},
     // e300: its build (-mcpu=e300c3) on the G3 model (instructions 56, 40,
     // 22, 168, 64).
-    {48, never, never, never, 25},
+    {48, never, never, never, 96},
 }};
 
 // Every hash's blocks take eight bytes.

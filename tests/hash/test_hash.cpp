@@ -184,4 +184,22 @@ TEST(Dek, StartsFromTheLength) {
     EXPECT_EQ(dek_hash(zeros, 7), std::rotl(7u, 35));  // rotl(7, 35 mod 32)
 }
 
+// DEK is linear over XOR: each bit of the key reaches the state on its own,
+// rotated by where it sits, so the keys with one bit set are a basis of every
+// key of their length. Each shows one bit's path alone, through every head
+// length, the four-byte turn's masks, the eight-byte turn and the 32-byte
+// fold; a mask or rotation that loses or moves a bit fails at that length,
+// byte and bit, which the message names.
+TEST(Dek, EachBitOfTheKeyOnItsOwnAtEveryLength) {
+    for (uint32_t len = 1; len <= 100; ++len) {
+        std::vector<unsigned char> key(len);
+        for (uint32_t bit = 0; bit < 8 * len; ++bit) {
+            key[bit / 8] = static_cast<unsigned char>(1u << (bit % 8));
+            ASSERT_EQ(dek_hash(key.data(), len), reference::dek_hash(key.data(), len))
+                << "length " << len << ", byte " << bit / 8 << ", bit " << bit % 8;
+            key[bit / 8] = 0;
+        }
+    }
+}
+
 }  // namespace
