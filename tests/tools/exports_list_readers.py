@@ -98,7 +98,9 @@ def main():
                                                 ("symbol_list.py", python_read(path))):
             if status == 0:
                 failures.append(f"{reader_name} accepts a list with {what}:\n{text}")
-            elif wanted not in message:
+            # CMake wraps its messages at word breaks, where the path it
+            # names is long enough: compare with the lines joined.
+            elif " ".join(wanted.split()) not in " ".join(message.split()):
                 failures.append(f"{reader_name} refuses a list with {what}, but its message "
                                 f"does not name {wanted!r}:\n{message}")
 
