@@ -108,8 +108,10 @@ enum class sdbm_spelling { shifts_and_bytes, multiplies_and_words };
 
 // Indexed by core, each read off its build's SDBM rows (sdbm_hash against
 // sdbm_loop, loop / ours) with either value, and held by its build's floors
-// (device_cost*.floors), which the other value breaks (but the e300's, whose
-// floors the multiplies' cycles still meet).
+// (device_cost*.floors), which the other value breaks: the 440's SDBM falls
+// below its loop in the 440 model's cycles (0.952x at 18 bytes) and its goal
+// at 32 bytes, the generic's and the e500mc's below their instruction
+// floors. The e300's floors are met either way.
 inline constexpr std::array<sdbm_spelling, 4> sdbm_spellings = {
     // generic: the words' constants cost instructions the goal has none to
     // spare for (SDBM 0.960x its loop at 55 bytes with them), and the
@@ -119,13 +121,15 @@ inline constexpr std::array<sdbm_spelling, 4> sdbm_spellings = {
     // e500mc: as the generic build (lowest 0.796x to 0.739x in
     // instructions, at 16 bytes; its lowest cycles 1.121x to 1.093x).
     sdbm_spelling::shifts_and_bytes,
-    // 440: at 32 bytes 1.21x to 1.37x the loop in the 440 model's cycles
-    // (135 to 119, the loop 163), at 14 bytes 0.965x to 1.04x (85 to 79,
+    // 440: at 32 bytes 1.21x to 1.34x the loop in the 440 model's cycles
+    // (135 to 122, the loop 163), at 14 bytes 0.965x to 1.04x (85 to 79,
     // the loop 82); 1 KiB instructions 1.218x to 1.215x.
     sdbm_spelling::multiplies_and_words,
-    // e300: no SDBM blocks; its steps' multiplies on the G3 model, whose
-    // multiplier takes one product at a time, lowest 1.272x to 1.000x (1 KiB
-    // 1.499x to 1.000x), for 0.80x to 1.14x in instructions.
+    // e300: no SDBM blocks, and the multiplies in its steps cost the G3
+    // model, whose multiplier takes one product at a time, more than the
+    // instructions they save: at 1 KiB 1.499x to 1.000x the loop in cycles
+    // for 0.80x to 1.14x in instructions (lowest, 1 to 192 bytes, 1.272x to
+    // 1.000x in cycles).
     sdbm_spelling::shifts_and_bytes,
 };
 

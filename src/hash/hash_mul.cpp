@@ -94,14 +94,14 @@ template <uint32_t M>
 template <uint32_t M>
 [[gnu::noinline]] uint32_t mul_add_word_blocks(uint32_t h, const byte *p, uint32_t n) {
     constexpr const std::array<uint32_t, 9> &m = powers<M>;
-    // Each constant stays one register: GCC would spell the multiplies by
-    // M - 2^8 and by M, as it does x * 65599, out of shifts and adds.
-    uint32_t k0 = m[3] - (1u << 24);
-    uint32_t k1 = m[2] - (1u << 16);
-    uint32_t k2 = M - (1u << 8);
+    constexpr uint32_t k0 = m[3] - (1u << 24);
+    constexpr uint32_t k1 = m[2] - (1u << 16);
+    constexpr uint32_t k2 = M - (1u << 8);
+    // The tail's multiplier stays one register: GCC would spell x * 65599
+    // as four shifts and adds for each byte.
     uint32_t m1 = M;
-    asm("" : "+r"(k0), "+r"(k1), "+r"(k2), "+r"(m1));
-    const auto poly4 = [&](const byte *q) {
+    asm("" : "+r"(m1));
+    const auto poly4 = [](const byte *q) {
         const uint32_t w = load_be32(q);
         return w + (w >> 24) * k0 + ((w >> 16) & 0xFFu) * k1 + ((w >> 8) & 0xFFu) * k2;
     };
