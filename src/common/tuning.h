@@ -111,25 +111,26 @@ enum class sdbm_spelling { shifts_and_bytes, multiplies_and_words };
 // (device_cost*.floors), which the other value breaks: the 440's SDBM falls
 // below its loop in the 440 model's cycles (0.952x at 18 bytes) and its goal
 // at 32 bytes, the generic's and the e500mc's below their instruction
-// floors. The e300's floors are met either way.
+// floors. The e300's floors are met either way. Figures: with shifts and
+// bytes, then with multiplies and words.
 inline constexpr std::array<sdbm_spelling, 4> sdbm_spellings = {
     // generic: the words' constants cost instructions the goal has none to
-    // spare for (SDBM 0.960x its loop at 55 bytes with them), and the
-    // multiplies cost cycles in the steps (14 bytes on the e500mc model
-    // 1.126x to 1.110x, 440 1.065x to 1.051x, G3 1.032x to 1.021x).
+    // spare for (at 55 bytes 1.000x, then 0.960x), and the multiplies cost
+    // cycles in the steps (at 14 bytes on the e500mc model 1.126x, then
+    // 1.110x; 440 1.065x, 1.051x; G3 1.032x, 1.021x).
     sdbm_spelling::shifts_and_bytes,
-    // e500mc: as the generic build (lowest 0.796x to 0.739x in
-    // instructions, at 16 bytes; its lowest cycles 1.121x to 1.093x).
+    // e500mc: as the generic build (lowest in instructions 0.796x, then
+    // 0.739x, at 16 bytes; lowest in cycles 1.121x, then 1.093x).
     sdbm_spelling::shifts_and_bytes,
-    // 440: at 32 bytes 1.21x to 1.34x the loop in the 440 model's cycles
-    // (135 to 122, the loop 163), at 14 bytes 0.965x to 1.04x (85 to 79,
-    // the loop 82); 1 KiB instructions 1.218x to 1.215x.
+    // 440: at 32 bytes 1.21x, then 1.34x the loop in the 440 model's cycles
+    // (135, then 122; the loop 163), at 14 bytes 0.965x, then 1.04x (85,
+    // then 79; the loop 82); at 1 KiB 1.218x, then 1.215x in instructions.
     sdbm_spelling::multiplies_and_words,
     // e300: no SDBM blocks, and the multiplies in its steps cost the G3
     // model, whose multiplier takes one product at a time, more than the
-    // instructions they save: at 1 KiB 1.499x to 1.000x the loop in cycles
-    // for 0.80x to 1.14x in instructions (lowest, 1 to 192 bytes, 1.272x to
-    // 1.000x in cycles).
+    // instructions they save: at 1 KiB 1.499x, then 1.000x the loop in
+    // cycles, 0.80x, then 1.14x in instructions (lowest in cycles, 1 to 192
+    // bytes, 1.272x, then 1.000x).
     sdbm_spelling::shifts_and_bytes,
 };
 

@@ -90,7 +90,7 @@ template <uint32_t M>
 // word (tuning.h). With w = p0 * 2^24 + p1 * 2^16 + p2 * 2^8 + p3,
 // p0 * M^3 + p1 * M^2 + p2 * M + p3 is w + p0 * (M^3 - 2^24) + p1 * (M^2 -
 // 2^16) + p2 * (M - 2^8) modulo 2^32: three extracts where four loads were,
-// the last byte taken in w itself, and still four constants.
+// the last byte taken in w itself.
 template <uint32_t M>
 [[gnu::noinline]] uint32_t mul_add_word_blocks(uint32_t h, const byte *p, uint32_t n) {
     constexpr const std::array<uint32_t, 9> &m = powers<M>;
