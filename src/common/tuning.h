@@ -89,12 +89,50 @@ inline constexpr std::array<blocks_from, 4> hash_blocks_from = {{
     // e500mc: its build on the e500mc model (instructions 56, 40, 24, 168,
     // 64).
     {16, 32, 16, 32, 26},
-    // 440: its build on the 440 model (instructions 56, 56, 24, 168, 64).
-    {16, 16, 16, 72, 24},
+    // 440: its build on the 440 model (instructions 56, 56, 184, 168, 64).
+    {16, 16, 24, 72, 24},
     // e300: its build (-mcpu=e300c3) on the G3 model (instructions 56, 40,
     // 22, 168, 64).
     {48, never, never, never, 96},
 }};
+
+// How SDBM spells its multiplies by 65599, too wide for an immediate: as
+// GCC tuned for the core does (for every core here, four shifts and adds in
+// the steps, a byte load per byte in the blocks), or keeping 65599 in a
+// register for one multiply per product in the steps and reading the blocks'
+// bytes a word at a time (hash_mul.cpp), which costs eight instructions a
+// call more for the blocks' constants. The second pays on a core whose
+// multiplier takes a product every cycle while its load pipe takes a byte
+// every other cycle.
+enum class sdbm_spelling { shifts_and_bytes, multiplies_and_words };
+
+// Indexed by core, each read off its build's SDBM rows (sdbm_hash against
+// sdbm_loop, loop / ours) with either value, and held by its build's floors
+// (device_cost*.floors), which the other value breaks: the 440's SDBM falls
+// below its loop in the 440 model's cycles (0.952x at 18 bytes) and its goal
+// at 32 bytes, the generic's and the e500mc's below their instruction
+// floors. The e300's floors are met either way. Figures: with shifts and
+// bytes, then with multiplies and words.
+inline constexpr std::array<sdbm_spelling, 4> sdbm_spellings = {
+    // generic: the words' constants cost instructions the goal has none to
+    // spare for (at 55 bytes 1.000x, then 0.960x), and the multiplies cost
+    // cycles in the steps (at 14 bytes on the e500mc model 1.126x, then
+    // 1.110x; 440 1.065x, 1.051x; G3 1.032x, 1.021x).
+    sdbm_spelling::shifts_and_bytes,
+    // e500mc: as the generic build (lowest in instructions 0.796x, then
+    // 0.739x, at 16 bytes; lowest in cycles 1.121x, then 1.093x).
+    sdbm_spelling::shifts_and_bytes,
+    // 440: at 32 bytes 1.21x, then 1.34x the loop in the 440 model's cycles
+    // (135, then 122; the loop 163), at 14 bytes 0.965x, then 1.04x (85,
+    // then 79; the loop 82); at 1 KiB 1.218x, then 1.215x in instructions.
+    sdbm_spelling::multiplies_and_words,
+    // e300: no SDBM blocks, and the multiplies in its steps cost the G3
+    // model, whose multiplier takes one product at a time, more than the
+    // instructions they save: at 1 KiB 1.499x, then 1.000x the loop in
+    // cycles, 0.80x, then 1.14x in instructions (lowest in cycles, 1 to 192
+    // bytes, 1.272x, then 1.000x).
+    sdbm_spelling::shifts_and_bytes,
+};
 
 // Every hash's blocks take eight bytes.
 inline constexpr uint32_t first_block = 8;
@@ -127,6 +165,12 @@ inline constexpr blocks_from tuned_blocks_from =
 #ifndef PLOVIKUTILS_TUNE_DEK_BLOCKS_FROM
 #define PLOVIKUTILS_TUNE_DEK_BLOCKS_FROM (plovikutils::detail::tuning::tuned_blocks_from.dek)
 #endif
+// 0: shifts and bytes, 1: multiplies and words.
+#ifndef PLOVIKUTILS_TUNE_SDBM_SPELLING
+#define PLOVIKUTILS_TUNE_SDBM_SPELLING                             \
+    (plovikutils::detail::tuning::sdbm_spellings[static_cast<int>( \
+        plovikutils::detail::tuning::tuned_core)])
+#endif
 
 namespace plovikutils::detail::tuning {
 
@@ -136,6 +180,8 @@ inline constexpr uint32_t djb_blocks_from = PLOVIKUTILS_TUNE_DJB_BLOCKS_FROM;
 inline constexpr uint32_t sdbm_blocks_from = PLOVIKUTILS_TUNE_SDBM_BLOCKS_FROM;
 inline constexpr uint32_t rs_blocks_from = PLOVIKUTILS_TUNE_RS_BLOCKS_FROM;
 inline constexpr uint32_t dek_blocks_from = PLOVIKUTILS_TUNE_DEK_BLOCKS_FROM;
+inline constexpr sdbm_spelling sdbm_spelled =
+    static_cast<sdbm_spelling>(PLOVIKUTILS_TUNE_SDBM_SPELLING);
 
 }  // namespace plovikutils::detail::tuning
 

@@ -85,6 +85,36 @@ template <uint32_t M>
     return h;
 }
 
+// The blocks of a hash whose multiplier is too wide for a pair to fit 16 bits
+// (SDBM), a word per four bytes, where the core loads a byte no faster than a
+// word (tuning.h). With w = p0 * 2^24 + p1 * 2^16 + p2 * 2^8 + p3,
+// p0 * M^3 + p1 * M^2 + p2 * M + p3 is w + p0 * (M^3 - 2^24) + p1 * (M^2 -
+// 2^16) + p2 * (M - 2^8) modulo 2^32: three extracts where four loads were,
+// the last byte taken in w itself.
+template <uint32_t M>
+[[gnu::noinline]] uint32_t mul_add_word_blocks(uint32_t h, const byte *p, uint32_t n) {
+    constexpr const std::array<uint32_t, 9> &m = powers<M>;
+    constexpr uint32_t k0 = m[3] - (1u << 24);
+    constexpr uint32_t k1 = m[2] - (1u << 16);
+    constexpr uint32_t k2 = M - (1u << 8);
+    // The tail's multiplier stays one register: GCC would spell x * 65599
+    // as four shifts and adds for each byte.
+    uint32_t m1 = M;
+    asm("" : "+r"(m1));
+    const auto poly4 = [](const byte *q) {
+        const uint32_t w = load_be32(q);
+        return w + (w >> 24) * k0 + ((w >> 16) & 0xFFu) * k1 + ((w >> 8) & 0xFFu) * k2;
+    };
+    for (; n >= 8; p += 8, n -= 8) {
+        h = h * m[4] + poly4(p);
+        h = h * m[4] + poly4(p + 4);
+    }
+    for (; n != 0; --n) {
+        h = h * m1 + *p++;
+    }
+    return h;
+}
+
 // h = h * M + c over the pairs of bytes after p, two a turn: h * M^2 + (c0 *
 // M + c1) puts one multiply on the chain that carries h per two bytes instead
 // of two, and both loads of a turn come before their use, so an in-order core
@@ -92,12 +122,12 @@ template <uint32_t M>
 // its second load also moves the pointer on: seven instructions a pair where
 // the plain loop, unrolled, takes eight.
 template <uint32_t M>
-inline uint32_t mul_add_pairs(uint32_t h, const byte *p, uint32_t pairs) {
+inline uint32_t mul_add_pairs(uint32_t h, const byte *p, uint32_t pairs, uint32_t m1) {
 #pragma GCC unroll 1
     for (; pairs != 0; --pairs) {
         const uint32_t first = p[1];
         p += 2;
-        h = h * powers<M>[2] + (first * M + *p);
+        h = h * powers<M>[2] + (first * m1 + *p);
     }
     return h;
 }
@@ -110,32 +140,46 @@ inline uint32_t mul_add_pairs(uint32_t h, const byte *p, uint32_t pairs) {
 // have set the condition itself (SDBM, whose M takes two instructions, paid
 // two more than its plain loop at 4 bytes). The even lengths come first: the
 // other way round, the e300's build copies the pointer once more for them.
-template <uint32_t M>
+template <uint32_t M, bool MultiplyInRegister>
 inline uint32_t mul_add_steps(uint32_t h, const byte *p, uint32_t n) {
-    if (n % 2 == 0) {
-        return mul_add_pairs<M>(h * powers<M>[2] + (p[0] * M + p[1]), p + 1, (n - 1) / 2);
+    // Where the core's build would spell x * M out of shifts and adds (SDBM
+    // for the 440: four instructions on each pair's path), M in a register
+    // keeps each product one multiply (tuning.h).
+    uint32_t m1 = M;
+    if constexpr (MultiplyInRegister) {
+        asm("" : "+r"(m1));
     }
-    return mul_add_pairs<M>(h * M + p[0], p, n / 2);
+    if (n % 2 == 0) {
+        return mul_add_pairs<M>(h * powers<M>[2] + (p[0] * m1 + p[1]), p + 1, (n - 1) / 2, m1);
+    }
+    return mul_add_pairs<M>(h * M + p[0], p, n / 2, m1);
 }
 
 // The frame of BKDR, SDBM and DJB: h from its initial value, h = h * M + c
-// for each byte; from BlocksFrom bytes on, the blocks.
-template <uint32_t M, uint32_t BlocksFrom>
+// for each byte; from BlocksFrom bytes on, the blocks. Multiplies: M in a
+// register in the steps and the blocks by words (tuning.h, for SDBM).
+template <uint32_t M, uint32_t BlocksFrom, bool Multiplies = false>
 inline uint32_t mul_add_hash(uint32_t h, const void *data, uint32_t length) {
     const byte *p = static_cast<const byte *>(data);
     if (length == 0) {
         return h;
     }
     if (length < BlocksFrom) {
-        return mul_add_steps<M>(h, p, length) & hash_mask;
+        return mul_add_steps<M, Multiplies>(h, p, length) & hash_mask;
     }
-    return mul_add_blocks<M>(h, p, length) & hash_mask;
+    if constexpr (Multiplies) {
+        return mul_add_word_blocks<M>(h, p, length) & hash_mask;
+    } else {
+        return mul_add_blocks<M>(h, p, length) & hash_mask;
+    }
 }
 
 using plovikutils::detail::tuning::bkdr_blocks_from;
 using plovikutils::detail::tuning::djb_blocks_from;
 using plovikutils::detail::tuning::rs_blocks_from;
 using plovikutils::detail::tuning::sdbm_blocks_from;
+using plovikutils::detail::tuning::sdbm_spelled;
+using plovikutils::detail::tuning::sdbm_spelling;
 
 constexpr uint32_t rs_a0 = 63689u;
 constexpr uint32_t rs_b = 378551u;
@@ -241,7 +285,8 @@ uint32_t bkdr_hash(const void *data, uint32_t length) {
 
 // h = c + (h << 6) + (h << 16) - h, which is h * 65599 + c, from h = 0.
 uint32_t sdbm_hash(const void *data, uint32_t length) {
-    return mul_add_hash<65599u, sdbm_blocks_from>(0, data, length);
+    return mul_add_hash<65599u, sdbm_blocks_from,
+                        sdbm_spelled == sdbm_spelling::multiplies_and_words>(0, data, length);
 }
 
 // h = (h << 5) + h + c, which is h * 33 + c, from h = 5381.
