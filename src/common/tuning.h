@@ -111,7 +111,7 @@ enum class sdbm_spelling { shifts_and_bytes, multiplies_and_words };
 // (device_cost*.floors), which the other value breaks: the 440's SDBM falls
 // below its loop in the 440 model's cycles (0.952x at 18 bytes) and its goal
 // at 32 bytes, the generic's and the e500mc's below their instruction
-// floors. The e300's floors are met either way. Figures: with shifts and
+// floors, the e300's below its G3 floor at 1 KiB. Figures: with shifts and
 // bytes, then with multiplies and words.
 inline constexpr std::array<sdbm_spelling, 4> sdbm_spellings = {
     // generic: the words' constants cost instructions the goal has none to
