@@ -10,10 +10,8 @@
 //                              the cycle models' trace (what the models keep of
 //                              the past is much shorter than a call)
 //
-// run prints each operation's name and then, for the counting plugin, passes
-// the marker instruction before a loop of calls_short calls, between it and a
-// loop of calls_long calls, and after that: the two loops differ by
-// calls_long - calls_short calls and nothing else.
+// What run and trace print and mark is driver_protocol.h's, which the list's
+// driver speaks too.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
@@ -25,6 +23,7 @@
 #include <random>
 
 #include "addr_text_inputs.h"
+#include "driver_protocol.h"
 #include "hash_loops_shared.h"
 #include "plovikutils.h"
 #include "reference/ipv4_mac_text.h"
@@ -256,32 +255,6 @@ const Operation operations[] = {
     {"ipv6_adj_str_r_doc", ipv6_adj_r, nullptr},
 };
 
-// Whole passes over the inputs, so every input weighs the same.
-unsigned long calls_short = 2 * input_count;
-unsigned long calls_long = 6 * input_count;
-
-// The counting plugin reports its count each time this instruction runs.
-[[gnu::noinline]] void mark() {
-#if defined(__powerpc__)
-    asm volatile("xori 0,0,0x1cc7" ::: "r0", "memory");
-#endif
-}
-
-[[gnu::noinline]] void repeat(void (*call)(unsigned), unsigned long n) {
-    for (unsigned long i = 0; i < n; ++i) call(static_cast<unsigned>(i) & (input_count - 1));
-}
-
-void measure(const char *name, void (*call)(unsigned)) {
-    std::printf("%s\n", name);
-    std::fflush(stdout);
-    call(0);  // binds the call's PLT entry before counting
-    mark();
-    repeat(call, calls_short);
-    mark();
-    repeat(call, calls_long);
-    mark();
-}
-
 // Calls visit(name, call, baseline, overhead) for every operation, the hashes
 // with their length set.
 template <typename Visit>
@@ -306,40 +279,28 @@ void for_each_operation(Visit visit) {
     for (uint32_t length : hash_long_lengths) at_length(length);
 }
 
-bool named(const char *name, int argc, char **argv) {
-    if (argc == 2)
-        return true;
-    for (int i = 2; i < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc == 2 && std::strcmp(argv[1], "list") == 0) {
+    device_cost::command command;
+    if (!device_cost::read_command(argc, argv, command))
+        return 2;
+    if (command == device_cost::command::list) {
         for_each_operation(
             [](const char *name, void (*)(unsigned), const char *baseline, const char *overhead) {
                 std::printf("%s %s %s\n", name, baseline, overhead);
             });
         return 0;
     }
-    bool tracing = argc >= 2 && std::strcmp(argv[1], "trace") == 0;
-    if (argc < 2 || (std::strcmp(argv[1], "run") != 0 && !tracing)) {
-        std::fprintf(stderr, "usage: %s list | run [OPERATION...] | trace [OPERATION...]\n",
-                     argv[0]);
-        return 2;
-    }
-    if (tracing) {
-        calls_short = input_count;
-        calls_long = 2 * input_count;
-    }
+    // Whole passes over the inputs, so every input weighs the same.
+    const device_cost::loops loops = command == device_cost::command::trace
+                                         ? device_cost::loops{input_count, 2 * input_count}
+                                         : device_cost::loops{2 * input_count, 6 * input_count};
     fill_hash_bytes();
-    std::printf("calls %lu %lu\n", calls_short, calls_long);
+    device_cost::print_loops(loops);
     for_each_operation([&](const char *name, void (*call)(unsigned), const char *, const char *) {
-        if (named(name, argc, argv))
-            measure(name, call);
+        if (device_cost::named(name, argc, argv))
+            device_cost::measure<input_count - 1>(name, call, loops);
     });
     return 0;
 }

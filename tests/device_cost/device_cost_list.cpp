@@ -1,6 +1,6 @@
 // The list's walk and unlink search on the device, per element, for
-// tests/device_cost/device_cost.py: the same protocol as device_cost.cpp (list, run and
-// trace, three marks around loops of calls_short and calls_long calls).
+// tests/device_cost/device_cost.py, speaking driver_protocol.h as
+// device_cost.cpp does.
 //
 // Built four times: as a PIE program and as one without PIE, each either
 // taking sll_get_next's address (DEVICE_COST_DEFINES_GET_NEXT unset) or
@@ -18,6 +18,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "driver_protocol.h"
 #include "plovikutils.h"
 
 namespace {
@@ -80,30 +81,6 @@ const Operation operations[] = {
     {"sll_unlink", unlink_last},
 };
 
-unsigned long calls_short = 128;
-unsigned long calls_long = 384;
-
-[[gnu::noinline]] void mark() {
-#if defined(__powerpc__)
-    asm volatile("xori 0,0,0x1cc7" ::: "r0", "memory");
-#endif
-}
-
-[[gnu::noinline]] void repeat(void (*call)(unsigned), unsigned long n) {
-    for (unsigned long i = 0; i < n; ++i) call(static_cast<unsigned>(i));
-}
-
-void measure(const char *name, void (*call)(unsigned)) {
-    std::printf("%s\n", name);
-    std::fflush(stdout);
-    call(0);  // binds the PLT entries before counting
-    mark();
-    repeat(call, calls_short);
-    mark();
-    repeat(call, calls_long);
-    mark();
-}
-
 template <typename Visit>
 void for_each_operation(Visit visit) {
     for (const Operation &op : operations) {
@@ -115,15 +92,6 @@ void for_each_operation(Visit visit) {
             visit(name, op.call);
         }
     }
-}
-
-bool named(const char *name, int argc, char **argv) {
-    if (argc == 2)
-        return true;
-    for (int i = 2; i < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return true;
-    return false;
 }
 
 }  // namespace
@@ -151,25 +119,21 @@ int main(int argc, char **argv) {
     taken_address = &sll_get_next;
 #endif
     for (std::size_t i = 0; i < std::size(lengths); ++i) fixtures[i].fill(lengths[i]);
-    if (argc == 2 && std::strcmp(argv[1], "list") == 0) {
+    device_cost::command command;
+    if (!device_cost::read_command(argc, argv, command))
+        return 2;
+    if (command == device_cost::command::list) {
         for_each_operation(
             [](const char *name, void (*)(unsigned)) { std::printf("%s - -\n", name); });
         return 0;
     }
-    const bool tracing = argc >= 2 && std::strcmp(argv[1], "trace") == 0;
-    if (argc < 2 || (std::strcmp(argv[1], "run") != 0 && !tracing)) {
-        std::fprintf(stderr, "usage: %s list | run [OPERATION...] | trace [OPERATION...]\n",
-                     argv[0]);
-        return 2;
-    }
-    if (tracing) {
-        calls_short = 64;
-        calls_long = 128;
-    }
-    std::printf("calls %lu %lu\n", calls_short, calls_long);
+    const device_cost::loops loops = command == device_cost::command::trace
+                                         ? device_cost::loops{64, 128}
+                                         : device_cost::loops{128, 384};
+    device_cost::print_loops(loops);
     for_each_operation([&](const char *name, void (*call)(unsigned)) {
-        if (named(name, argc, argv))
-            measure(name, call);
+        if (device_cost::named(name, argc, argv))
+            device_cost::measure<~0u>(name, call, loops);
     });
     return 0;
 }
